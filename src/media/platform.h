@@ -1,0 +1,52 @@
+// The one seam between the program's behaviour and the machine it runs on:
+// sound, music, pictures, the pause, message boxes, the printer and the clock.
+// The desktop program implements it with Qt and SDL2_mixer; the headless
+// runner and the tests with a virtual clock and a log of every effect.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace quilo {
+
+enum class Buttons { OK, OKCancel };
+enum class Answer { OK, Cancel };
+
+struct PrintResult {
+  bool ok = true;
+  QString error;  // a message for the user when !ok
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Starts a wave effect from the se folder and returns at once; a new effect
+  // cuts off the one still playing.
+  virtual void play_se(const QString& file) = 0;
+  // Opens a MIDI file from the music/midi folder as the one music device and
+  // starts it (played once). Failures are silent.
+  virtual void midi_open(const QString& file) = 0;
+  // Stops the music and closes the device; harmless when nothing is open.
+  virtual void midi_close() = 0;
+
+  // A picture from the GF folder has just been put into an image control
+  // ("Image2") or, with target "background", behind a window. The model already
+  // holds it; this lets the platform load (and cache) or log it.
+  virtual void picture_loaded(const QString& form, const QString& target,
+                              const QString& file) = 0;
+
+  // Pauses the calling command for the given seconds while the windows stay
+  // alive. A negative time returns at once.
+  virtual void pause(float seconds) = 0;
+
+  virtual Answer message(const QString& text, const QString& title, Buttons buttons) = 0;
+
+  // Prints one line per entry on the default printer, as one document.
+  virtual PrintResult print(const QStringList& lines) = 0;
+
+  // Time of day in seconds since midnight.
+  virtual double time_of_day() = 0;
+};
+
+}  // namespace quilo
