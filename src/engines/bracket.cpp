@@ -14,8 +14,8 @@
 namespace quilo {
 namespace {
 
-constexpr int kBrackets = 8;            // a race has brackets 1 to 8
-constexpr int kLargestUnsoldField = 8;  // 枠連 is sold from nine runners on
+constexpr int kBrackets = 8;                    // a race has brackets 1 to 8
+constexpr int kLargestFieldWithoutBracket = 8;  // 枠連 is sold from nine runners on
 
 // The largest bracket accepted for a year entry: 2010 gives 6, 2011 7,
 // later years 8; no year gives 5.
@@ -39,7 +39,7 @@ bool check_bracket_inputs(MainWindow& m) {
     return false;
   }
   if (!check_race_date(m)) return false;
-  if (const auto field = field_size(m); field && *field <= kLargestUnsoldField) {
+  if (const auto field = field_size(m); field && *field <= kLargestFieldWithoutBracket) {
     m.platform().message(
         QStringLiteral("%1頭のレースでは枠連は発売されません（9頭以上で発売されます）").arg(*field),
         kOddsTitle, Buttons::OK);

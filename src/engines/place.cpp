@@ -17,10 +17,10 @@
 namespace quilo {
 namespace {
 
-constexpr int kGiveUpAfter = 3000;       // rejected values before the race is skipped
-constexpr int kLastCandidateLabel = 15;  // Label4 runs 0..15
-constexpr int kPlaceStake = 100;         // yen on each candidate
-constexpr int kLargestUnsoldField = 4;   // 複勝 is sold from five runners on
+constexpr int kGiveUpAfter = 3000;            // rejected values before the race is skipped
+constexpr int kLastCandidateLabel = 15;       // Label4 runs 0..15
+constexpr int kPlaceStake = 100;              // yen on each candidate
+constexpr int kLargestFieldWithoutPlace = 4;  // 複勝 is sold from five runners on
 
 struct Range {
   float low, high;  // both ends included
@@ -97,7 +97,7 @@ std::optional<Prediction> Command11_Click(MainWindow& m) { return place_command(
 
 std::optional<Prediction> place_command(MainWindow& m) {
   if (!check_race_date(m)) return std::nullopt;
-  if (const auto field = field_size(m); field && *field <= kLargestUnsoldField) {
+  if (const auto field = field_size(m); field && *field <= kLargestFieldWithoutPlace) {
     m.platform().message(
         QStringLiteral("%1頭のレースでは複勝は発売されません（5頭以上で発売されます）").arg(*field),
         kOddsTitle, Buttons::OK);

@@ -13,7 +13,7 @@ const QString& kPMincho = design_fonts::kPMincho;
 const QString& kSylfaen = design_fonts::kSylfaen;
 
 ColorDesign none() { return ColorDesign::none(); }
-ColorDesign rgb(int r, int g, int b) { return ColorDesign::of(r, g, b); }
+ColorDesign colour(int r, int g, int b) { return ColorDesign::of(r, g, b); }
 ColorDesign sys(int n) { return ColorDesign::sys(n); }
 FontDesign font(const QString& family, double points, bool bold = false) { return {family, points, bold}; }
 FontDesign default_font() { return {}; }
@@ -124,13 +124,13 @@ ControlDesign marker(int index, int left, int top, int height) {
 }
 
 ControlDesign step_marker(int index, int left, int top, const QString& caption) {
-  return label(QStringLiteral("Label2"), index, left, top, 375, 375, caption, rgb(0, 0, 0), rgb(255, 255, 0),
-               font(kGothic, 14.25, true), Align::Center);
+  return label(QStringLiteral("Label2"), index, left, top, 375, 375, caption, colour(0, 0, 0),
+               colour(255, 255, 0), font(kGothic, 14.25, true), Align::Center);
 }
 
 ControlDesign diagnostic(int index, int top) {
-  return label(QStringLiteral("Label4"), index, 9480, top, 855, 375, QString(), rgb(192, 192, 255),
-               rgb(255, 0, 0), font(kPGothic, 14.25));
+  return label(QStringLiteral("Label4"), index, 9480, top, 855, 375, QString(), colour(192, 192, 255),
+               colour(255, 0, 0), font(kPGothic, 14.25));
 }
 
 ControlDesign caption5(int index, int left, int top, int width, const QString& caption, ColorDesign back,
@@ -152,41 +152,41 @@ FormDesign form1_design() {
   auto& c = f.controls;
 
   // Race inputs. The year list grows at start-up up to next year.
-  c.push_back(combo("Combo6", 6120, 1080, 855, 315, "2010", plain_numbered(2010, 2015, {}), rgb(0, 128, 0),
-                    rgb(255, 255, 255), default_font()));
-  c.push_back(combo("Combo3", 7440, 1080, 615, 315, "01", numbered(1, 12), rgb(192, 255, 255), rgb(0, 0, 255),
-                    default_font()));
-  c.push_back(combo("Combo4", 8400, 1080, 615, 315, "01", numbered(1, 31), rgb(192, 255, 255), rgb(0, 0, 255),
-                    default_font()));
+  c.push_back(combo("Combo6", 6120, 1080, 855, 315, "2010", plain_numbered(2010, 2015, {}), colour(0, 128, 0),
+                    colour(255, 255, 255), default_font()));
+  c.push_back(combo("Combo3", 7440, 1080, 615, 315, "01", numbered(1, 12), colour(192, 255, 255),
+                    colour(0, 0, 255), default_font()));
+  c.push_back(combo("Combo4", 8400, 1080, 615, 315, "01", numbered(1, 31), colour(192, 255, 255),
+                    colour(0, 0, 255), default_font()));
   // The ten racecourses of the central races, the two first as they always were.
   c.push_back(combo("Combo8", 5040, 5400, 1455, 480, "東京",
                     {"東京", "中山", "札幌", "函館", "福島", "新潟", "中京", "京都", "阪神", "小倉"},
-                    rgb(0, 0, 128), rgb(0, 255, 0), font(kGothic, 18)));
-  c.push_back(combo("Combo9", 6600, 5400, 1335, 480, "01Ｒ", numbered(1, 12, "R"), rgb(0, 0, 128),
-                    rgb(0, 255, 0), font(kGothic, 18)));
-  c.push_back(combo("Combo7", 8040, 5400, 1335, 480, "5頭", plain_numbered(5, 20, "頭"), rgb(0, 192, 192),
-                    rgb(255, 255, 255), font(kGothic, 18)));
-  c.push_back(combo("Combo11", 6480, 6120, 975, 300, "01", numbered(1, 20), rgb(255, 0, 0), rgb(0, 0, 0),
-                    font(kPGothic, 9)));
-  c.push_back(
-      text_box("Text1", 6480, 6360, 975, 300, "", rgb(0, 0, 128), rgb(255, 255, 255), font(kPGothic, 11.25)));
-  c.push_back(combo("Combo10", 6480, 6720, 975, 300, "01", numbered(1, 20), rgb(255, 128, 128), rgb(0, 0, 0),
-                    font(kPGothic, 9)));
-  c.push_back(
-      text_box("Text2", 6480, 6960, 975, 300, "", rgb(0, 0, 192), rgb(255, 255, 255), font(kPGothic, 11.25)));
-  c.push_back(combo("Combo14", 2040, 4440, 855, 315, " 1", panel_numbers(), rgb(0, 0, 64), rgb(255, 255, 255),
-                    font(kMincho, 9.75)));
-  c.push_back(combo("Combo2", 1080, 5640, 855, 315, " 1", panel_numbers(), rgb(0, 0, 64), rgb(255, 255, 255),
-                    font(kMincho, 9.75)));
-  c.push_back(combo("Combo13", 2040, 5640, 855, 315, " 1", panel_numbers(), rgb(0, 0, 64), rgb(255, 255, 255),
-                    font(kMincho, 9.75)));
-  c.push_back(combo("Combo5", 3000, 5640, 855, 315, " 1", panel_numbers(), rgb(0, 0, 64), rgb(255, 255, 255),
-                    font(kMincho, 9.75)));
-  c.push_back(combo("Combo1", 2040, 6840, 855, 315, " 1", panel_numbers(), rgb(0, 0, 128), rgb(255, 255, 255),
-                    font(kMincho, 9.75)));
+                    colour(0, 0, 128), colour(0, 255, 0), font(kGothic, 18)));
+  c.push_back(combo("Combo9", 6600, 5400, 1335, 480, "01Ｒ", numbered(1, 12, "R"), colour(0, 0, 128),
+                    colour(0, 255, 0), font(kGothic, 18)));
+  c.push_back(combo("Combo7", 8040, 5400, 1335, 480, "5頭", plain_numbered(5, 20, "頭"), colour(0, 192, 192),
+                    colour(255, 255, 255), font(kGothic, 18)));
+  c.push_back(combo("Combo11", 6480, 6120, 975, 300, "01", numbered(1, 20), colour(255, 0, 0),
+                    colour(0, 0, 0), font(kPGothic, 9)));
+  c.push_back(text_box("Text1", 6480, 6360, 975, 300, "", colour(0, 0, 128), colour(255, 255, 255),
+                       font(kPGothic, 11.25)));
+  c.push_back(combo("Combo10", 6480, 6720, 975, 300, "01", numbered(1, 20), colour(255, 128, 128),
+                    colour(0, 0, 0), font(kPGothic, 9)));
+  c.push_back(text_box("Text2", 6480, 6960, 975, 300, "", colour(0, 0, 192), colour(255, 255, 255),
+                       font(kPGothic, 11.25)));
+  c.push_back(combo("Combo14", 2040, 4440, 855, 315, " 1", panel_numbers(), colour(0, 0, 64),
+                    colour(255, 255, 255), font(kMincho, 9.75)));
+  c.push_back(combo("Combo2", 1080, 5640, 855, 315, " 1", panel_numbers(), colour(0, 0, 64),
+                    colour(255, 255, 255), font(kMincho, 9.75)));
+  c.push_back(combo("Combo13", 2040, 5640, 855, 315, " 1", panel_numbers(), colour(0, 0, 64),
+                    colour(255, 255, 255), font(kMincho, 9.75)));
+  c.push_back(combo("Combo5", 3000, 5640, 855, 315, " 1", panel_numbers(), colour(0, 0, 64),
+                    colour(255, 255, 255), font(kMincho, 9.75)));
+  c.push_back(combo("Combo1", 2040, 6840, 855, 315, " 1", panel_numbers(), colour(0, 0, 128),
+                    colour(255, 255, 255), font(kMincho, 9.75)));
   // Track condition for the place prediction, beside the favourites' inputs.
-  c.push_back(combo("place_extra_box", 8310, 6900, 780, 300, "", {"良", "稍重", "重", "不良"}, rgb(0, 64, 0),
-                    rgb(255, 255, 255), font(kPGothic, 9)));
+  c.push_back(combo("place_extra_box", 8310, 6900, 780, 300, "", {"良", "稍重", "重", "不良"},
+                    colour(0, 64, 0), colour(255, 255, 255), font(kPGothic, 9)));
 
   // Command buttons: the right-hand column, top to bottom, then the others.
   c.push_back(button("Form1", "Command3", 10440, 1680, 2520, 555, "馬単 EXACTA"));
@@ -218,7 +218,7 @@ FormDesign form1_design() {
   const FontDesign mincho8 = font(kMincho, 8.25);
   c.push_back(ticket_text(0, 4800, 4080, 975, 255, "WINS立川", font(kPGothic, 9.0)));
   c.push_back(ticket_text(1, 4920, 2280, 735, 375, "函館", font(kPGothic, 15.75, true), Align::Center));
-  c.push_back(label("Label1", 2, 5040, 2640, 360, 255, "11", rgb(0, 0, 0), rgb(255, 255, 255),
+  c.push_back(label("Label1", 2, 5040, 2640, 360, 255, "11", colour(0, 0, 0), colour(255, 255, 255),
                     font(kMincho, 12.0, true), Align::Center));
   c.push_back(ticket_text(3, 4920, 2040, 1335, 255, "2000年01月01日", mincho9));
   c.push_back(ticket_text(4, 4800, 4320, 855, 255, "01月01日", mincho9));
@@ -274,15 +274,15 @@ FormDesign form1_design() {
   for (int i = 8; i < 16; ++i) c.push_back(diagnostic(i, 240 + 360 * (i - 8)));
 
   // Captions of the inputs.
-  c.push_back(caption5(0, 1080, 6480, 2895, "3人気馬番", rgb(0, 0, 0), rgb(255, 255, 0), 9.75));
-  c.push_back(caption5(1, 4920, 6960, 1455, "2番人気倍率", rgb(0, 0, 255), rgb(255, 255, 128), 11.25));
-  c.push_back(caption5(2, 4920, 6360, 1455, "1番人気倍率", rgb(0, 0, 128), rgb(255, 255, 255), 11.25));
-  c.push_back(caption5(3, 4920, 6720, 1455, "2番人気馬番", rgb(0, 255, 255), rgb(0, 0, 0), 11.25));
-  c.push_back(caption5(6, 4920, 6120, 1455, "1番人気馬番", rgb(128, 255, 128), rgb(0, 0, 0), 11.25));
-  c.push_back(caption5(7, 1080, 4080, 2895, "1人気馬番", rgb(0, 0, 0), rgb(255, 255, 255), 9.75));
-  c.push_back(caption5(10, 1080, 5280, 2895, "2～6人気馬番", rgb(0, 0, 0), rgb(192, 192, 0), 9.75));
+  c.push_back(caption5(0, 1080, 6480, 2895, "3人気馬番", colour(0, 0, 0), colour(255, 255, 0), 9.75));
+  c.push_back(caption5(1, 4920, 6960, 1455, "2番人気倍率", colour(0, 0, 255), colour(255, 255, 128), 11.25));
+  c.push_back(caption5(2, 4920, 6360, 1455, "1番人気倍率", colour(0, 0, 128), colour(255, 255, 255), 11.25));
+  c.push_back(caption5(3, 4920, 6720, 1455, "2番人気馬番", colour(0, 255, 255), colour(0, 0, 0), 11.25));
+  c.push_back(caption5(6, 4920, 6120, 1455, "1番人気馬番", colour(128, 255, 128), colour(0, 0, 0), 11.25));
+  c.push_back(caption5(7, 1080, 4080, 2895, "1人気馬番", colour(0, 0, 0), colour(255, 255, 255), 9.75));
+  c.push_back(caption5(10, 1080, 5280, 2895, "2～6人気馬番", colour(0, 0, 0), colour(192, 192, 0), 9.75));
   // Caption of the track-condition box.
-  ControlDesign track = caption5(4, 7560, 6930, 735, "馬場状態", rgb(0, 0, 0), rgb(255, 255, 255), 9.0);
+  ControlDesign track = caption5(4, 7560, 6930, 735, "馬場状態", colour(0, 0, 0), colour(255, 255, 255), 9.0);
   track.height = 240;
   c.push_back(track);
   c.push_back(label("Label7", -1, 5400, 2640, 615, 255, "レース", none(), none(), font(kPMincho, 9.75)));
@@ -290,16 +290,17 @@ FormDesign form1_design() {
   // A band struck through a ticket row whose bet cannot be bought, over its
   // cells; shown by the prediction that drew such a bet.
   for (int row = 0; row < 4; ++row) {
-    ControlDesign mark = label("unbuyable_mark", row, 6900, 2040 + 480 * row + 105, 2580, 165, "購入不可",
-                               rgb(200, 0, 0), rgb(255, 255, 255), font(kPGothic, 8.25, true), Align::Center);
+    ControlDesign mark =
+        label("unbuyable_mark", row, 6900, 2040 + 480 * row + 105, 2580, 165, "購入不可", colour(200, 0, 0),
+              colour(255, 255, 255), font(kPGothic, 8.25, true), Align::Center);
     mark.initially_visible = false;
     c.push_back(mark);
   }
 
   // The result card over the ticket: what the place, bracket and teaching
   // commands found, one result line per caption line. Last, so it lies on top.
-  ControlDesign card = label("result_card", -1, 4800, 1920, 4815, 2460, QString(), rgb(16, 20, 56),
-                             rgb(255, 255, 255), font(kPGothic, 11.25, true), Align::Center, true);
+  ControlDesign card = label("result_card", -1, 4800, 1920, 4815, 2460, QString(), colour(16, 20, 56),
+                             colour(255, 255, 255), font(kPGothic, 11.25, true), Align::Center, true);
   card.kind = Kind::Card;
   card.initially_visible = false;
   c.push_back(card);
@@ -330,7 +331,7 @@ FormDesign form3_design() {
   f.client_height = 8685;
   f.left = 400;
   f.top = 900;
-  f.back = rgb(128, 255, 255);
+  f.back = colour(128, 255, 255);
   f.default_font = font(kGothic, 9.75);
   f.background = QStringLiteral("shutsuryoku_back.jpg");
   f.escape_button = QStringLiteral("Command2");
@@ -361,17 +362,17 @@ constexpr int px(int pixels) { return pixels * 15; }
 
 ControlDesign caption4(int index, int left, int top, int width, const QString& caption) {
   return label(QStringLiteral("Label1"), index, px(left), px(top), px(width), px(18), caption, none(),
-               rgb(230, 236, 255), font(kPGothic, 9.75));
+               colour(230, 236, 255), font(kPGothic, 9.75));
 }
 
 ControlDesign heading4(int index, int left, int top, int width, const QString& caption) {
   return label(QStringLiteral("Label1"), index, px(left), px(top), px(width), px(18), caption, none(),
-               rgb(255, 224, 96), font(kPGothic, 9.75, true));
+               colour(255, 224, 96), font(kPGothic, 9.75, true));
 }
 
 ControlDesign entry4(const QString& name, int left, int top, int width) {
-  return text_box(name, px(left), px(top), px(width), px(24), QString(), rgb(255, 255, 255), rgb(0, 0, 0),
-                  font(kGothic, 10.5));
+  return text_box(name, px(left), px(top), px(width), px(24), QString(), colour(255, 255, 255),
+                  colour(0, 0, 0), font(kGothic, 10.5));
 }
 
 ControlDesign table4(const QString& name, int left, int top, int width, int height, QStringList columns) {
@@ -390,7 +391,7 @@ QStringList summary_columns(const QString& group) {
 ControlDesign choice4(const QString& name, int left, int top, int width, const QStringList& items) {
   // A choice among its entries: nothing to type.
   ControlDesign c = combo(name, px(left), px(top), px(width), px(24), items.front(), items,
-                          rgb(255, 255, 255), rgb(0, 0, 0), font(kPGothic, 9.75));
+                          colour(255, 255, 255), colour(0, 0, 0), font(kPGothic, 9.75));
   c.typable = false;
   return c;
 }
@@ -405,7 +406,7 @@ FormDesign form4_design() {
   f.client_height = px(704);
   f.left = 300;
   f.top = 600;
-  f.back = rgb(20, 24, 60);
+  f.back = colour(20, 24, 60);
   f.default_font = font(kPGothic, 9.75);
   f.escape_button = QStringLiteral("Command4");
   auto& c = f.controls;
