@@ -32,12 +32,13 @@ done
   targets=(fuzz_tables fuzz_teaching fuzz_odds fuzz_fields fuzz_scenario fuzz_program fuzz_journal fuzz_history)
 
 . "$root/scripts/ccache.sh"
+. "$root/scripts/options.sh"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILO_FUZZ=ON \
     "${compiler_cache[@]}"
 fi
-if [ -n "${QUILO_WERROR:-}" ]; then
-  cmake -S "$root" -B "$build" -DQUILO_WERROR="$QUILO_WERROR" >/dev/null
+if [ ${#build_options[@]} -gt 0 ]; then
+  cmake -S "$root" -B "$build" "${build_options[@]}" >/dev/null
 fi
 cmake --build "$build" -j "$jobs" --target quilo_fuzz
 

@@ -23,6 +23,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1:exitcod
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$supp:print_suppressions=0}
 
 . "$root/scripts/ccache.sh"
+. "$root/scripts/options.sh"
 plain=${QUILO_BUILD_DIR:-$root/build}
 media_from=
 if [ -f "$plain/CMakeCache.txt" ]; then
@@ -33,9 +34,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILO_SANITIZE=ON \
     "${compiler_cache[@]}"
 fi
-options=(-DQUILO_MEDIA_FROM="$media_from")
-[ -z "${QUILO_WERROR:-}" ] || options+=(-DQUILO_WERROR="$QUILO_WERROR")
-cmake -S "$root" -B "$build" "${options[@]}" >/dev/null
+cmake -S "$root" -B "$build" -DQUILO_MEDIA_FROM="$media_from" "${build_options[@]}" >/dev/null
 start=$(date +%s)
 cmake --build "$build" -j "$jobs"
 echo "sanitize: built in $(( $(date +%s) - start )) s"
