@@ -6,7 +6,7 @@ using namespace quilo::test;
 
 namespace {
 
-const char* const kTitle = "  ■■■■  Quilo ピルピルθK 魔界３連単 予想結果 ■■■■";
+const char* const kMakaiTitle = "  ■■■■  Quilo ピルピルθK 魔界３連単 予想結果 ■■■■";
 
 const QStringList kStaging = {"background Image206.jpg",   "pause 2",         "se bigshot1.wav",
                               "background Image206_1.jpg", "pause 1",         "se bigshot1.wav",
@@ -29,7 +29,7 @@ TEST(MakaiTrifecta, WorkedExample) {
   const auto d = s.dump("click Command1");
 
   expect_run(d, TicketKind::Trifecta,
-             {{kTitle, " 2010年01月01日 東京11R", "[翠甲星帝ブラックホール背景]",
+             {{kMakaiTitle, " 2010年01月01日 東京11R", "[翠甲星帝ブラックホール背景]",
                " 7⇒ 2⇒ 1 ,  7⇒ 5⇒7 ,  7⇒12⇒ 1 ,  7⇒ 1⇒0"},
               {" 7", " 2", " 1", " 7", " 5", "7", " 7", "12", " 1", " 7", " 1", "0"},
               {"1", "12", "5", "2", "7", "7", "0", "3"},

@@ -21,7 +21,7 @@ using namespace quilo::test;
 
 namespace {
 
-const QString kTitle = QStringLiteral("競馬予想 Quilo ピルピルθK");
+const QString kProgramTitle = QStringLiteral("競馬予想 Quilo ピルピルθK");
 const QString kQuestion = QStringLiteral("予想結果をファイル出力します。\rよろしいですか？");
 const QString kPaper = QStringLiteral("印刷出力をします。プリンターに用紙をセットして下さい！");
 const QByteArray kEmptyEntry = "\r\n    \r\n    \r\n    \r\n\x81\x40\r\n";
@@ -137,7 +137,7 @@ TEST(OutputWindow, BeforeAnyPredictionFiveLinesThenFiveMore) {
   open_output(s);
   const auto first = output_to(s, "out.txt");
   EXPECT_EQ(messages(first), QStringList{kQuestion});
-  EXPECT_EQ(events_of(first, "message")[0].toObject()["title"].toString(), kTitle);
+  EXPECT_EQ(events_of(first, "message")[0].toObject()["title"].toString(), kProgramTitle);
   EXPECT_EQ(events_of(first, "message")[0].toObject()["buttons"].toString(), "OKCancel");
   EXPECT_EQ(read_file(s.path("out.txt")), kEmptyEntry);
   // The file list shows the new file, picked.
@@ -190,7 +190,7 @@ TEST(OutputWindow, CancelAndBlankNamesWriteNothing) {
     // Said at once: the question comes only for a name that can be written.
     EXPECT_EQ(messages(d), (QStringList{"ファイル名を入力して下さい！"})) << blank;
     EXPECT_EQ(events_of(d, "message")[0].toObject()["buttons"].toString(), "OK");
-    EXPECT_EQ(events_of(d, "message")[0].toObject()["title"].toString(), kTitle);
+    EXPECT_EQ(events_of(d, "message")[0].toObject()["title"].toString(), kProgramTitle);
   }
   EXPECT_EQ(QDir(s.path("")).entryList({"a.txt", " *"}, QDir::Files), QStringList{});
 
@@ -228,7 +228,7 @@ TEST(OutputWindow, FailuresAreToldAndChangeNothing) {
     // Told before the question, which is not asked.
     ASSERT_EQ(messages(d).size(), 1) << c.what;
     EXPECT_EQ(messages(d)[0], "「" + path + "」に出力できませんでした。\n" + c.reason) << c.what;
-    EXPECT_EQ(events_of(d, "message")[0].toObject()["title"].toString(), kTitle);
+    EXPECT_EQ(events_of(d, "message")[0].toObject()["title"].toString(), kProgramTitle);
     EXPECT_TRUE(s.app().output().form.open) << c.what;
     EXPECT_EQ(QDir(s.path("sub")).entryList(QDir::Files), QStringList{}) << c.what;
     EXPECT_FALSE(QFile::exists(s.path("gone"))) << c.what;

@@ -25,8 +25,8 @@ using namespace quilo;
 namespace {
 
 // The program with its main window active, as a user's keys reach it.
-struct Desktop : test::Desktop {
-  Desktop() { QApplication::setActiveWindow(&view(1)); }
+struct ActiveDesktop : test::Desktop {
+  ActiveDesktop() { QApplication::setActiveWindow(&view(1)); }
   template <typename W = QAbstractButton>
   W* find(int form, const char* name) {
     W* w = view(form).findChild<W*>(name);
@@ -38,7 +38,7 @@ struct Desktop : test::Desktop {
 }  // namespace
 
 TEST(KeyboardView, FocusReturnsToTheButtonThatRanTheCommand) {
-  Desktop d;
+  ActiveDesktop d;
   QTest::keyClicks(d.find<QLineEdit>(1, "Text1"), "1.5");
   QTest::keyClicks(d.find<QLineEdit>(1, "Text2"), "4.0");
   d.buyable_panel();
@@ -80,7 +80,7 @@ TEST(KeyboardView, FocusReturnsToTheButtonThatRanTheCommand) {
 }
 
 TEST(KeyboardView, MessageBoxesShowTheirWholeTitle) {
-  Desktop d;
+  ActiveDesktop d;
   test::MessageAnswerer answer;
   QTest::mouseClick(d.find(1, "Command8"), Qt::LeftButton);  // no odds: a short message
   ASSERT_EQ(answer.seen.size(), 1u);
@@ -89,7 +89,7 @@ TEST(KeyboardView, MessageBoxesShowTheirWholeTitle) {
 }
 
 TEST(WindowsView, ExplanationAndOutputStayAboveTheMainWindowAndEscCloses) {
-  Desktop d;
+  ActiveDesktop d;
   struct Case {
     int form;
     const char* opener;
@@ -111,7 +111,7 @@ TEST(WindowsView, ExplanationAndOutputStayAboveTheMainWindowAndEscCloses) {
 }
 
 TEST(WindowsView, ResultCardShowsOnScreen) {
-  Desktop d;
+  ActiveDesktop d;
   auto* card = d.find<QLabel>(1, "result_card");
   ASSERT_NE(card, nullptr);
   EXPECT_FALSE(card->isVisible());
@@ -128,7 +128,7 @@ TEST(WindowsView, ResultCardShowsOnScreen) {
 }
 
 TEST(WindowsView, OutputRefusesATableFileClickedInTheList) {
-  Desktop d;
+  ActiveDesktop d;
   const QString table = d.session.path("crt_1.txt");
   QFile before(table);
   ASSERT_TRUE(before.open(QIODevice::ReadOnly));
@@ -154,7 +154,7 @@ TEST(WindowsView, OutputRefusesATableFileClickedInTheList) {
 // Every box of an output with printing belongs to 出力画面, however many come
 // one after another: once they close it has the focus again, so Esc closes it.
 TEST(WindowsView, OutputMessagesBelongToTheOutputWindow) {
-  Desktop d;
+  ActiveDesktop d;
   QTest::mouseClick(d.find(1, "Command10"), Qt::LeftButton);
   QTest::keyClicks(d.find<QLineEdit>(3, "Text1"), "printed.txt");
   QTest::mouseClick(d.find(3, "Option2"), Qt::LeftButton);

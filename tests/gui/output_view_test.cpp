@@ -21,8 +21,8 @@ using namespace quilo;
 namespace {
 
 // The program in a working folder with a few sub-folders and a file.
-struct Desktop : test::Desktop {
-  Desktop()
+struct OutputDesktop : test::Desktop {
+  OutputDesktop()
       : test::Desktop([](test::Session& s) {
           QDir(s.path("")).mkpath("sub/deeper");
           QFile(s.path("sub/a.txt")).open(QIODevice::WriteOnly);
@@ -62,7 +62,7 @@ void double_click(QListWidget* list, const QString& entry) {
 }  // namespace
 
 TEST(OutputView, OpensAtItsPlaceShowingTheCurrentFolder) {
-  Desktop d;
+  OutputDesktop d;
   EXPECT_FALSE(d.form3().isVisible());
   d.open_output();
   ASSERT_TRUE(d.form3().isVisible());
@@ -88,7 +88,7 @@ TEST(OutputView, OpensAtItsPlaceShowingTheCurrentFolder) {
 }
 
 TEST(OutputView, FolderAndFileListsPickTheOutputPath) {
-  Desktop d;
+  OutputDesktop d;
   d.open_output();
   App& app = d.shell.app();
   const QString here = QDir::currentPath();
@@ -127,7 +127,7 @@ TEST(OutputView, FolderAndFileListsPickTheOutputPath) {
 }
 
 TEST(OutputView, DriveListMovesTheFolderList) {
-  Desktop d;
+  OutputDesktop d;
   d.open_output();
   auto* drive = d.find<QComboBox>("Drive1");
   auto* dir = d.find<FolderList>("Dir1");
@@ -146,7 +146,7 @@ TEST(OutputView, DriveListMovesTheFolderList) {
 }
 
 TEST(OutputView, OptionsLatchAndBackCloses) {
-  Desktop d;
+  OutputDesktop d;
   d.open_output();
   auto* option1 = d.find<PictureButton>("Option1");
   auto* option2 = d.find<PictureButton>("Option2");
