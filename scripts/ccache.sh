@@ -6,7 +6,4 @@ compiler_cache=()
 if command -v ccache >/dev/null 2>&1 && [ -z "${QUILO_NO_CCACHE:-}" ]; then
   compiler_cache=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
-  # The test programs' precompiled headers: cached only with these two
-  # allowances (their macros and __TIME__ are the compiler's, not the file's).
-  export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
 fi
