@@ -1,6 +1,6 @@
 # Installation.
 #
-#   <prefix>/lib/quilo/quilo                     the program, and quilo_audio.so beside it
+#   <prefix>/lib/quilo/quilo                     the program, quilo_audio.so and quilo_report.so beside it
 #   <prefix>/bin/quilo                           relative link to ../lib/quilo/quilo
 #   <prefix>/share/quilo/GF, se, music           pictures, sound effects, music
 #   <prefix>/share/quilo/data/                   reference tables and teaching file, copied into
@@ -45,7 +45,7 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/quilo.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/packaging/${QUILO_APP_ID}.metainfo.xml @ONLY)
 
 install(TARGETS quilo RUNTIME DESTINATION ${QUILO_PROGRAM_INSTALL_DIR})
-install(TARGETS quilo_audio LIBRARY DESTINATION ${QUILO_PROGRAM_INSTALL_DIR})
+install(TARGETS quilo_audio quilo_report LIBRARY DESTINATION ${QUILO_PROGRAM_INSTALL_DIR})
 # music/ holds the tunes as rendered and, in music/midi/, their sources.
 install(DIRECTORY ${QUILO_MEDIA_DIR}/GF ${QUILO_MEDIA_DIR}/se ${QUILO_MEDIA_DIR}/music
         DESTINATION ${QUILO_SHARE_INSTALL_DIR})

@@ -1,7 +1,6 @@
 #include "gui/desktop_platform.h"
 
 #include "files/install_layout.h"
-#include "gui/line_printer.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -9,8 +8,6 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTime>
 #include <QTimer>
@@ -29,7 +26,8 @@ constexpr int kTitleBarExtra = 140;
 
 DesktopPlatform::DesktopPlatform(const QString& program_folder)
     : pictures_(locate_install(program_folder).media_folder + QStringLiteral("/GF")),
-      audio_(program_folder) {}
+      audio_(program_folder),
+      report_(program_folder) {}
 
 void DesktopPlatform::play_se(const QString& file) { audio_.play_effect(file); }
 
@@ -95,11 +93,11 @@ Answer DesktopPlatform::message(const QString& text, const QString& title, Butto
 }
 
 PrintResult DesktopPlatform::print(const QStringList& lines) {
-  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-  if (info.isNull()) return {PrintResult::Status::NoPrinter, {}};
-  QPrinter printer(info, QPrinter::HighResolution);
-  printer.setDocName(QStringLiteral("競馬予想 Quilo"));
-  return print_lines(printer, lines, info.printerName());
+  const ReportFunctions* report = report_.functions();
+  if (!report)
+    return {PrintResult::Status::Failed,
+            QStringLiteral("印刷に必要な部品を読み込めませんでした（%1）。").arg(report_.error())};
+  return report->print(lines, QStringLiteral("競馬予想 Quilo"));
 }
 
 std::optional<QString> DesktopPlatform::choose_save_file(const QString& title, const QString& suggested,
@@ -112,7 +110,11 @@ std::optional<QString> DesktopPlatform::choose_save_file(const QString& title, c
   return chosen;
 }
 
-bool DesktopPlatform::has_printer() { return !QPrinterInfo::defaultPrinter().isNull(); }
+// Without the module the answer is yes, so that printing is tried and says why it can't.
+bool DesktopPlatform::has_printer() {
+  const ReportFunctions* report = report_.functions();
+  return !report || report->has_printer();
+}
 
 double DesktopPlatform::time_of_day() { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; }
 

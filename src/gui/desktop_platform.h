@@ -1,9 +1,10 @@
-// The platform of the desktop program: the audio module for sound and music, Qt for
-// message boxes, printing and the pause.
+// The platform of the desktop program: the audio module for sound and music, the
+// report module for printing, Qt for message boxes and the pause.
 #pragma once
 
 #include "gui/deferred_audio.h"
 #include "gui/picture_cache.h"
+#include "gui/report_module.h"
 #include "media/platform.h"
 
 #include <QPointer>
@@ -42,6 +43,7 @@ class DesktopPlatform : public Platform {
 
   PictureCache& pictures() { return pictures_; }
   DeferredAudio& audio() { return audio_; }
+  ReportModule& report() { return report_; }
 
   // Called before the program waits (a pause, a message box) so that the
   // windows show the model as it is now.
@@ -54,6 +56,7 @@ class DesktopPlatform : public Platform {
  private:
   PictureCache pictures_;
   DeferredAudio audio_;
+  ReportModule report_;
   std::vector<QEventLoop*> loops_;
 };
 

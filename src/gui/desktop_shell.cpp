@@ -74,7 +74,7 @@ Form& DesktopShell::form_of(int n) {
 FormView& DesktopShell::make_view(int n) {
   n = std::clamp(n, 1, 4);
   auto& slot = views_[n - 1];
-  slot = std::make_unique<FormView>(form_of(n), platform_.pictures());
+  slot = std::make_unique<FormView>(form_of(n), platform_.pictures(), &platform_.report());
   FormView* v = slot.get();
   const QString form = v->objectName();
   v->press = [this, form, v](const QString& key) {

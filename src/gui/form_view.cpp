@@ -7,6 +7,7 @@
 #include "gui/painted_widgets.h"
 #include "gui/picture_button.h"
 #include "gui/picture_cache.h"
+#include "gui/report_module.h"
 #include "gui/table_widgets.h"
 #include "model/accessible_texts.h"
 #include "model/window_design.h"
@@ -212,7 +213,22 @@ QWidget* make_table(FormView& v, Control& c) {
   return table;
 }
 
-QWidget* make_chart(FormView& v, Control&) { return new SeriesChart(&v); }
+// The chart comes from the report module; without the module, a line that
+// says so stands in its place.
+QWidget* make_chart(FormView& v, Control&) {
+  const ReportFunctions* report = v.report() ? v.report()->functions() : nullptr;
+  if (report) {
+    QWidget* chart = report->make_chart(&v);
+    chart->setProperty("quilo_chart", true);
+    return chart;
+  }
+  auto* missing = new QLabel(QStringLiteral("グラフを表示できません（%1）")
+                                 .arg(v.report() ? v.report()->error() : QStringLiteral("部品がありません")),
+                             &v);
+  missing->setAlignment(Qt::AlignCenter);
+  missing->setWordWrap(true);
+  return missing;
+}
 
 // ---- Following the model -------------------------------------------------------------
 
@@ -309,8 +325,8 @@ void refresh_table(FormView&, Control& c, QWidget* w) {
   table->show_picked(c.selected);
 }
 
-void refresh_chart(FormView&, Control& c, QWidget* w) {
-  static_cast<SeriesChart*>(w)->show_series(c.series);
+void refresh_chart(FormView& v, Control& c, QWidget* w) {
+  if (w->property("quilo_chart").toBool()) v.report()->functions()->show_series(w, c.series);
   w->setAccessibleDescription(chart_in_words(c.series));
 }
 
@@ -358,7 +374,8 @@ void install_font_substitutions() {
                              {QStringLiteral("Liberation Serif"), QStringLiteral("IPAMincho")});
 }
 
-FormView::FormView(Form& form, PictureCache& pictures) : QWidget(nullptr), form_(form), pictures_(pictures) {
+FormView::FormView(Form& form, PictureCache& pictures, ReportModule* report)
+    : QWidget(nullptr), form_(form), pictures_(pictures), report_(report) {
   install_accessible_combo();
   setObjectName(form.name());
   setAccessibleName(accessible_text(form.name(), {}).name);

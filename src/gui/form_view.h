@@ -14,12 +14,16 @@
 
 namespace quilo {
 
+class ReportModule;
+
 class PictureCache;
 
 class FormView : public QWidget {
   Q_OBJECT
  public:
-  FormView(Form& form, PictureCache& pictures);
+  // report: the report module, for a window with a chart (the module loads
+  // when the chart is made); without it a chart says it can't be shown.
+  FormView(Form& form, PictureCache& pictures, ReportModule* report = nullptr);
 
   // Brings every widget up to the model.
   void refresh();
@@ -63,6 +67,7 @@ class FormView : public QWidget {
  public:
   // For the makers of the controls' widgets (form_view.cpp):
   PictureCache& pictures() { return pictures_; }
+  ReportModule* report() const { return report_; }
   const Form& form() const { return form_; }
   // The design's font on a new widget, when it differs from the window's.
   void apply_font(QWidget* w, const ControlDesign& design) const;
@@ -82,6 +87,7 @@ class FormView : public QWidget {
 
   Form& form_;
   PictureCache& pictures_;
+  ReportModule* report_;
   QHash<QString, QWidget*> widgets_;
   QString shown_background_;
   bool painted_ = false;

@@ -1,13 +1,12 @@
-// The views of the history window's kinds of control: a table of text rows
-// under column headings (a Qt model over the rows, so that ten thousand rows
-// cost no widget each), and a line chart of values over dates (Qt Charts).
+// The history window's table: text rows under column headings (a Qt model
+// over the rows, so that ten thousand rows cost no widget each). Its chart is
+// in the report module (report/series_chart.h).
 #pragma once
 
 #include "model/control.h"
 
 #include <QAbstractTableModel>
 #include <QTableView>
-#include <QtCharts/QChartView>
 
 #include <vector>
 
@@ -45,18 +44,6 @@ class RowsTable : public QTableView {
   void fit_columns();
 
   RowsModel model_{this};
-};
-
-// A line chart of the series over a date axis, with a legend.
-class SeriesChart : public QChartView {
- public:
-  explicit SeriesChart(QWidget* parent);
-  // Draws these series; nothing happens when they are what it shows already.
-  void show_series(const std::vector<ChartSeries>& series);
-
- private:
-  std::vector<ChartSeries> shown_;
-  bool drawn_ = false;
 };
 
 }  // namespace quilo

@@ -1,7 +1,10 @@
 // The 成績 window on screen: its tables follow the history, a row picked
 // with the mouse picks the race, a result typed and saved shows in the
-// figures, and the chart draws its lines.
+// figures, and the chart draws its lines; without the module of the chart and
+// of printing, both say so.
 #include "desktop_fixture.h"
+#include "gui/desktop_platform.h"
+#include "gui/report_module.h"
 #include "history/race_result.h"
 #include "test_support.h"
 
@@ -9,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -151,4 +155,23 @@ TEST(HistoryView, ResultEnteredOnScreenShowsInTheFiguresAndTheChart) {
   QTest::keyClick(&window, Qt::Key_Escape);
   EXPECT_FALSE(window.isVisible());
   EXPECT_FALSE(d.shell.app().history().form.open);
+}
+
+TEST(HistoryView, WithoutTheReportModuleTheChartAndPrintingSaySo) {
+  test::Desktop d;
+  const QTemporaryDir empty;  // a program folder without the module
+  ReportModule missing(empty.path());
+  FormView window(d.shell.app().history().form, d.shell.platform().pictures(), &missing);
+  window.refresh();
+  auto* chart = window.findChild<QLabel*>("Chart1");
+  ASSERT_NE(chart, nullptr);
+  EXPECT_TRUE(chart->text().startsWith("グラフを表示できません（")) << qPrintable(chart->text());
+  EXPECT_FALSE(missing.error().isEmpty());
+
+  DesktopPlatform platform(empty.path());
+  EXPECT_TRUE(platform.has_printer());  // so that printing is tried and tells why not
+  const PrintResult printed = platform.print({"1行目"});
+  EXPECT_EQ(printed.status, PrintResult::Status::Failed);
+  EXPECT_TRUE(printed.error.startsWith("印刷に必要な部品を読み込めませんでした（"))
+      << qPrintable(printed.error);
 }

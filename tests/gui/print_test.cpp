@@ -1,7 +1,7 @@
 // Printing: the printed page holds every field, one per line, in order; read
 // back from a PDF that a QPrinter writes.
 #include "gui/desktop_platform.h"
-#include "gui/line_printer.h"
+#include "report/line_printer.h"
 
 #include <gtest/gtest.h>
 

@@ -79,6 +79,7 @@ endif()
 set(program ${prefix}/lib/quilo/quilo)
 check("the program is ${program}" EXISTS ${program} AND NOT IS_DIRECTORY ${program})
 check("the audio module lies beside the program" EXISTS ${prefix}/lib/quilo/quilo_audio.so)
+check("the report module lies beside the program" EXISTS ${prefix}/lib/quilo/quilo_report.so)
 check("bin/quilo is a link" IS_SYMLINK ${prefix}/bin/quilo)
 file(READ_SYMLINK ${prefix}/bin/quilo link)
 check("bin/quilo points at ../lib/quilo/quilo (is ${link})" link STREQUAL "../lib/quilo/quilo")
@@ -97,8 +98,8 @@ check("the media manifest lists the media (${media_count})" media_count GREATER 
 file(GLOB_RECURSE under_lib RELATIVE ${prefix}/lib/quilo ${prefix}/lib/quilo/*)
 list(SORT under_lib)
 list(JOIN under_lib " " under_lib)
-check("lib/quilo holds the program and its sound module only (${under_lib})"
-      under_lib STREQUAL "quilo quilo_audio.so")
+check("lib/quilo holds the program and its two modules only (${under_lib})"
+      under_lib STREQUAL "quilo quilo_audio.so quilo_report.so")
 
 # The manual pages, as `man` shows them: no formatter warnings.
 if(MODE STREQUAL "deb")

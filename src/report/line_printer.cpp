@@ -1,4 +1,4 @@
-#include "gui/line_printer.h"
+#include "report/line_printer.h"
 
 #include <QPainter>
 #include <QPrinter>
