@@ -2,6 +2,8 @@
 // that decodes ahead.
 #include "gui/picture_cache.h"
 
+#include "gui/bmp_reader.h"
+
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -44,6 +46,18 @@ void key_out(QImage& image) {
   }
 }
 
+// The shipped pictures, 24-bit BMP files, are read directly; anything else,
+// and every error, goes to Qt's reader. Button pictures come back keyed out.
+QImage read(QImageReader& reader, bool bmp, bool keyed) {
+  if (bmp) {
+    QImage image = read_rgb24_bmp(reader.fileName(), keyed ? std::optional<QRgb>(kButtonKey) : std::nullopt);
+    if (!image.isNull()) return image;
+  }
+  QImage image = reader.read();
+  if (keyed && !image.isNull()) key_out(image);
+  return image;
+}
+
 }  // namespace
 
 PictureCache::PictureCache(QString gf_folder, qreal ratio)
@@ -56,6 +70,7 @@ PictureCache::Decoded PictureCache::decode(const QString& file) const {
   const QByteArray format = QFileInfo(file).suffix().toLower().toLatin1();
   QImageReader reader(folder_ + QLatin1Char('/') + file, format);
   reader.setAutoDetectImageFormat(false);
+  const bool bmp = format == "bmp", keyed = is_button_picture(file);
   Decoded d;
   if (hidpi_) {
     // The sharp picture only when it matches the plain one, so that it takes
@@ -64,15 +79,14 @@ PictureCache::Decoded PictureCache::decode(const QString& file) const {
     sharp.setAutoDetectImageFormat(false);
     const QSize plain = reader.size();
     if (plain.isValid() && sharp.size() == plain * 2) {
-      d.image = sharp.read();
+      d.image = read(sharp, bmp, keyed);
       d.image.setDevicePixelRatio(2);
     }
   }
-  if (d.image.isNull()) d.image = reader.read();
+  if (d.image.isNull()) d.image = read(reader, bmp, keyed);
   if (d.image.isNull()) {
     d.error = reader.errorString();
   } else {
-    if (is_button_picture(file)) key_out(d.image);
     // The pixel format the window draws from, so that making the pixmap
     // copies nothing more.
     d.image.convertTo(d.image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
