@@ -3,7 +3,6 @@
 #include "files/install_layout.h"
 #include "files/user_folder.h"
 #include "gui/desktop_shell.h"
-#include "gui/font_warmup.h"
 #include "gui/qt_translations.h"
 #include "platform/desktop_env.h"
 #include "scenario/scenario.h"
@@ -165,7 +164,6 @@ int main(int argc, char** argv) {
   const QString history_file = history ? QDir::current().absoluteFilePath(QString::fromLocal8Bit(history))
                                        : quilo::default_history_file();
   if (!display_named) check_display(platform);
-  quilo::FontWarmup font_warmup;
   qt_default_handler = qInstallMessageHandler(startup_messages);
   QApplication app(argc, argv);
   qInstallMessageHandler(qt_default_handler);

@@ -9,25 +9,12 @@
 #include <algorithm>
 
 namespace quilo {
-namespace {
-
-// The pictures the main window shows first: its picture controls (drawn when
-// the window is filled in) and its background (drawn when it paints).
-QStringList first_pictures(const Form& form) {
-  QStringList files;
-  for (const Control& c : form.controls())
-    if (c.design.kind == Kind::Image && c.visible && !c.picture.isEmpty()) files << c.picture;
-  if (!form.background.isEmpty()) files << form.background;
-  files.removeDuplicates();
-  return files;
-}
-
-}  // namespace
 
 DesktopShell::DesktopShell(const QString& program_folder, const QString& history_file)
     : platform_(program_folder), app_(std::make_unique<App>(platform_, history_file)) {
-  // Decoded while the window is being built.
-  platform_.pictures().prefetch(first_pictures(app_->main().form));
+  // The main window's own pictures are decoded on this thread as it is
+  // filled in and painted: a helper thread at start-up costs more processor
+  // time than it saves in waiting.
   FormView& main = make_view(1);
 
   // Esc or a click on the main window's background during a command: the

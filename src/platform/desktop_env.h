@@ -1,6 +1,5 @@
 // What the desktop program needs of the desktop it starts on before Qt's
-// window system connection is made: whether a display is named at all, and
-// the system's font configuration, read ahead of the first text laid out.
+// window system connection is made: whether a display is named at all.
 #pragma once
 
 #include <QByteArray>
@@ -19,10 +18,5 @@ struct DisplaySetting {
   QByteArray value;
 };
 DisplaySetting display_setting();
-
-// Reads the system's font configuration and font caches now (they are kept
-// for the whole process, whichever thread reads them), so that the first
-// text laid out does not wait for them; safe from any thread.
-void load_font_configuration();
 
 }  // namespace quilo::platform

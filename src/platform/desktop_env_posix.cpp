@@ -1,11 +1,8 @@
 // The desktop on Linux and other X11 or Wayland systems: the display named by
-// DISPLAY or WAYLAND_DISPLAY, and the fonts through Fontconfig, which Qt reads
-// them with.
+// DISPLAY or WAYLAND_DISPLAY.
 #include "platform/desktop_env.h"
 
 #include <QByteArrayList>
-
-#include <fontconfig/fontconfig.h>
 
 namespace quilo::platform {
 
@@ -17,7 +14,5 @@ bool display_unnamed(const QByteArray& qpa_platform) {
 }
 
 DisplaySetting display_setting() { return {"DISPLAY", qgetenv("DISPLAY")}; }
-
-void load_font_configuration() { FcInit(); }
 
 }  // namespace quilo::platform

@@ -51,7 +51,7 @@ elseif(MODE STREQUAL "deb")
   # Libraries come from the binaries (the sound module's SDL too); the rest is
   # loaded at run time and named by hand.
   foreach(dep "quilo-data (= " libqt6widgets6 libqt6gui6 libqt6printsupport6 libqt6core6 qt6-qpa-plugins
-              libsdl2-mixer-2.0-0 libsdl2-2.0-0 libfontconfig1
+              libsdl2-mixer-2.0-0 libsdl2-2.0-0
               fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation qt6-translations-l10n libstdc++6)
     string(FIND "${fields}" "${dep}" at)
     check("the package depends on ${dep} (${fields})" NOT at EQUAL -1)
