@@ -141,7 +141,7 @@ QWidget* make_card(FormView& v, Control& c) {
 }
 
 QWidget* make_image(FormView& v, Control&) {
-  auto* im = new QLabel(&v);
+  auto* im = new PictureLabel(&v);
   im->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   im->setAttribute(Qt::WA_TransparentForMouseEvents);
   return im;
@@ -474,14 +474,16 @@ void FormView::refresh() {
 
 // ---- Window events -------------------------------------------------------------------
 
-void FormView::paintEvent(QPaintEvent*) {
+void FormView::paintEvent(QPaintEvent* e) {
   QPainter p(this);
-  if (auto back = resolve(form_.design().back))
-    p.fillRect(rect(), *back);
-  else
-    p.fillRect(rect(), QColor(16, 16, 32));
   const QPixmap pm = pictures_.get(form_.background);
-  if (!pm.isNull()) p.drawPixmap(0, 0, pm);
+  // Only what the background picture leaves uncovered is filled.
+  if (pm.isNull() || pm.hasAlphaChannel() || pm.deviceIndependentSize().width() < width() ||
+      pm.deviceIndependentSize().height() < height()) {
+    const std::optional<QColor> back = resolve(form_.design().back);
+    p.fillRect(rect(), back ? *back : QColor(16, 16, 32));
+  }
+  if (!pm.isNull()) draw_picture(p, e->region(), pm);
   if (on_painted) on_painted();
   if (!painted_) {
     painted_ = true;

@@ -1,8 +1,29 @@
 #include "gui/painted_widgets.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace quilo {
+
+void draw_picture(QPainter& p, const QRegion& region, const QPixmap& picture) {
+  const qreal ratio = picture.devicePixelRatio();
+  const QRect whole(QPoint(0, 0), picture.deviceIndependentSize().toSize());
+  for (const QRect& r : region) {
+    const QRect part = whole & r;
+    if (part.isEmpty()) continue;
+    p.setClipRect(part);
+    p.drawPixmap(QRectF(part), picture,
+                 QRectF(part.x() * ratio, part.y() * ratio, part.width() * ratio, part.height() * ratio));
+  }
+  p.setClipping(false);
+}
+
+void PictureLabel::paintEvent(QPaintEvent* e) {
+  const QPixmap picture = pixmap();
+  if (picture.isNull()) return QLabel::paintEvent(e);
+  QPainter p(this);
+  draw_picture(p, e->region(), picture);
+}
 
 void ShapeFrame::paintEvent(QPaintEvent*) {
   QPainter p(this);
