@@ -3,6 +3,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -14,6 +15,7 @@ constexpr qint64 kInfoHeaderBytes = 40;
 // Qt's reader refuses pictures larger than its allocation limit; those go to
 // it, so that the refusal stays its own.
 constexpr qint64 kLargestPictureBytes = 256LL * 1024 * 1024;
+constexpr qint64 kBlockBytes = 64 * 1024;
 
 std::uint32_t u32(const uchar* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
 std::uint16_t u16(const uchar* p) { return std::uint16_t(p[0] | p[1] << 8); }
@@ -24,19 +26,11 @@ std::int32_t i32(const uchar* p) { return std::int32_t(u32(p)); }
 QImage read_rgb24_bmp(const QString& path, std::optional<QRgb> key) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return {};
-  const qint64 size = file.size();
-  if (size < kFileHeaderBytes + kInfoHeaderBytes) return {};
-  // Mapped, not copied: the page cache holds the file already.
-  const uchar* data = file.map(0, size);
-  QByteArray copy;
-  if (!data) {
-    copy = file.read(size);
-    if (copy.size() != size) return {};
-    data = reinterpret_cast<const uchar*>(copy.constData());
-  }
-  if (data[0] != 'B' || data[1] != 'M') return {};
-  const qint64 offset = u32(data + 10);
-  const uchar* info = data + kFileHeaderBytes;
+  uchar header[kFileHeaderBytes + kInfoHeaderBytes];
+  if (file.read(reinterpret_cast<char*>(header), sizeof header) != qint64(sizeof header)) return {};
+  if (header[0] != 'B' || header[1] != 'M') return {};
+  const qint64 offset = u32(header + 10);
+  const uchar* info = header + kFileHeaderBytes;
   const qint64 info_size = u32(info);
   const qint64 width = i32(info + 4);
   const qint64 signed_height = i32(info + 8);
@@ -45,18 +39,26 @@ QImage read_rgb24_bmp(const QString& path, std::optional<QRgb> key) {
   const qint64 height = std::abs(signed_height);
   if (width <= 0 || height <= 0 || width * height * 4 > kLargestPictureBytes) return {};
   const qint64 stride = (width * 3 + 3) / 4 * 4;
-  if (offset < kFileHeaderBytes + info_size || offset + stride * height > size) return {};
+  if (offset < kFileHeaderBytes + info_size || offset + stride * height > file.size() || !file.seek(offset))
+    return {};
 
   QImage image(int(width), int(height), key ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
   if (image.isNull()) return {};
-  const bool bottom_up = signed_height > 0;
-  for (qint64 y = 0; y < height; ++y) {
-    const uchar* src = data + offset + (bottom_up ? height - 1 - y : y) * stride;
-    auto* dst = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
-    for (qint64 x = 0; x < width; ++x, src += 3) dst[x] = 0xff000000u | src[2] << 16 | src[1] << 8 | src[0];
-    if (key) {
-      for (qint64 x = 0; x < width; ++x)
-        if (dst[x] == *key) dst[x] = 0;
+  // Read a block of rows at a time into one small buffer: a mapping of the
+  // file would end the program should the file be cut short meanwhile.
+  const qint64 rows_a_block = std::max<qint64>(1, kBlockBytes / stride);
+  QByteArray block(rows_a_block * stride, Qt::Uninitialized);
+  for (qint64 row = 0; row < height; row += rows_a_block) {
+    const qint64 rows = std::min(rows_a_block, height - row);
+    if (file.read(block.data(), rows * stride) != rows * stride) return {};
+    for (qint64 i = 0; i < rows; ++i) {
+      const qint64 y = signed_height > 0 ? height - 1 - (row + i) : row + i;
+      const auto* src = reinterpret_cast<const uchar*>(block.constData()) + i * stride;
+      auto* dst = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
+      for (qint64 x = 0; x < width; ++x, src += 3) {
+        const QRgb pixel = 0xff000000u | src[2] << 16 | src[1] << 8 | src[0];
+        dst[x] = key && pixel == *key ? 0 : pixel;
+      }
     }
   }
   // The resolution the file names, as Qt's reader keeps it.
