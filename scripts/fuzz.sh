@@ -44,7 +44,8 @@ cmake --build "$build" -j "$jobs" --target quilo_fuzz
 
 # Short allocation stacks and a small quarantine: several times the executions
 # per second. Re-run a crashing input with ASAN_OPTIONS= for full stacks.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1:malloc_context_size=4:quarantine_size_mb=32}
+# intercept_tls_get_addr=0 keeps the leak check at exit alive (see sanitize.sh).
+export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1:malloc_context_size=4:quarantine_size_mb=32:intercept_tls_get_addr=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/fuzz/lsan.supp:print_suppressions=0}
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
