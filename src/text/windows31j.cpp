@@ -1,6 +1,7 @@
 #include "text/windows31j.h"
 
-#include <QStringDecoder>
+#include "text/windows31j_table.h"
+
 #include <QStringEncoder>
 
 namespace quilo {
@@ -38,39 +39,27 @@ QByteArray encode_windows31j(const QString& text) {
 }
 
 QString decode_windows31j(const QByteArray& bytes) {
-  // The converter is given only well-formed runs of non-ASCII characters
-  // (where a pair it has no character for reads as U+FFFD); the structure,
-  // ASCII and broken bytes are handled here, as the converter would swallow
-  // the byte after a lone lead byte and maps a few control characters oddly.
+  // Pairs read from a table made from the converter, so that reading a file
+  // never loads the converter and its data; the structure, ASCII and broken
+  // bytes are handled here, as the converter would swallow the byte after a
+  // lone lead byte and maps a few control characters oddly.
   QString out;
   out.reserve(bytes.size());
-  QStringDecoder converter(kEncoding);
-  QByteArray run;
-  auto flush = [&] {
-    if (run.isEmpty()) return;
-    converter.resetState();
-    out += converter.decode(run);
-    run.clear();
-  };
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
   const qsizetype n = bytes.size();
   for (qsizetype i = 0; i < n;) {
     if (b[i] < 0x80) {
-      flush();
       out += QChar(char16_t(b[i++]));
     } else if (is_half_width_kana(b[i])) {
-      run += char(b[i++]);
+      out += QChar(char16_t(0xFF61 + (b[i++] - 0xA1)));
     } else if (is_lead(b[i]) && i + 1 < n && is_trail(b[i + 1])) {
-      run += char(b[i]);
-      run += char(b[i + 1]);
+      out += QChar(kWindows31jPairs[windows31j_pair_index(b[i], b[i + 1])]);
       i += 2;
     } else {
-      flush();
       out += QChar(0xFFFD);
       ++i;
     }
   }
-  flush();
   return out;
 }
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -117,6 +118,30 @@ TEST(OutputFile, DecodesBrokenWindows31JAsReplacementCharacters) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(decode_windows31j(c.bytes), c.text) << c.bytes.toHex(' ').toStdString();
+}
+
+TEST(OutputFile, ReadsEveryCharacterOfWindows31JAsQtsConverterDoes) {
+  // The reader's own table against the converter it was made from: every
+  // two-byte pair and every half-width katakana, each also between ASCII.
+  QStringDecoder converter("Windows-31J");
+  ASSERT_TRUE(converter.isValid());
+  int compared = 0;
+  for (int first = 0x80; first <= 0xFF; ++first) {
+    for (int second = 0x40; second <= 0xFC; ++second) {
+      const bool pair =
+          ((first >= 0x81 && first <= 0x9F) || (first >= 0xE0 && first <= 0xFC)) && second != 0x7F;
+      const bool kana = first >= 0xA1 && first <= 0xDF;
+      if (!pair && !(kana && second == 0x40)) continue;
+      const char raw[2] = {char(first), char(second)};
+      const QByteArray bytes(raw, pair ? 2 : 1);
+      converter.resetState();
+      const QString expected = converter.decode(bytes);
+      ASSERT_EQ(decode_windows31j(bytes), expected) << bytes.toHex(' ').toStdString();
+      ASSERT_EQ(decode_windows31j("a" + bytes + "\r\n"), "a" + expected + "\r\n");
+      ++compared;
+    }
+  }
+  EXPECT_EQ(compared, 60 * 188 + 63);
 }
 
 TEST(OutputFile, ALineBreakOrAControlCharacterIsWrittenAsOneBlank) {
