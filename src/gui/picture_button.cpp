@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFileInfo>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -14,6 +15,35 @@ namespace quilo {
 QString pressed_picture(const QString& file) {
   const QFileInfo info(file);
   return info.completeBaseName() + QStringLiteral("_down.") + info.suffix();
+}
+
+void draw_focus_frame(QPainter& p, QSize size) {
+  p.setPen(QPen(QColor(255, 255, 255, 160), 1, Qt::DotLine));
+  p.drawRect(QRect(QPoint(), size).adjusted(1, 1, -2, -2));
+}
+
+QImage focus_frame(QSize size) {
+  // The dotted pen puts a dot on every third pixel of the outline, counted
+  // clockwise from its top left corner; drawn straight onto the window, its
+  // few hundred dots are blended on helper threads Qt starts for the purpose.
+  // So the frame is set pixel by pixel, once for each size (a handful).
+  if (size.width() < 5 || size.height() < 5) return {};
+  static QHash<quint64, QImage> frames;
+  const quint64 key = quint64(size.width()) << 32 | quint64(size.height());
+  if (auto it = frames.constFind(key); it != frames.constEnd()) return *it;
+  QImage frame(size, QImage::Format_ARGB32_Premultiplied);
+  frame.fill(Qt::transparent);
+  const QRgb dot = qPremultiply(qRgba(255, 255, 255, 160));
+  const int x0 = 1, y0 = 1, x1 = size.width() - 2, y1 = size.height() - 2;
+  const int across = x1 - x0, down = y1 - y0;
+  const auto at = [&](int x, int y, int along) {
+    if (along % 3 == 1) frame.setPixel(x, y, dot);
+  };
+  for (int x = x0 + 1; x <= x1; ++x) at(x, y0, x - x0);
+  for (int y = y0 + 1; y <= y1; ++y) at(x1, y, across + y - y0);
+  for (int x = x1 - 1; x >= x0; --x) at(x, y1, across + down + x1 - x);
+  for (int y = y1 - 1; y >= y0; --y) at(x0, y, 2 * across + down + y1 - y);
+  return *frames.insert(key, frame);
 }
 
 namespace {
@@ -96,8 +126,12 @@ void PictureButton::paintEvent(QPaintEvent*) {
     if (!isEnabled()) p.fillRect(rect(), dim);
   }
   if (hasFocus()) {
-    p.setPen(QPen(QColor(255, 255, 255, 160), 1, Qt::DotLine));
-    p.drawRect(rect().adjusted(1, 1, -2, -2));
+    // At other ratios the pen itself, which draws dashes there.
+    const QImage frame = devicePixelRatio() == 1 ? focus_frame(size()) : QImage();
+    if (!frame.isNull())
+      p.drawImage(QPoint(0, 0), frame);
+    else
+      draw_focus_frame(p, size());
   }
 }
 

@@ -5,8 +5,11 @@
 #include "model/control.h"
 
 #include <QAbstractButton>
+#include <QImage>
 
 #include <functional>
+
+class QPainter;
 
 namespace quilo {
 
@@ -14,6 +17,12 @@ class PictureCache;
 
 // The pressed look of button picture FILE: "name_down.ext" beside it.
 QString pressed_picture(const QString& file);
+
+// The focus frame of a button of SIZE: a dotted white outline, drawn with
+// the pen; and the same as an image for a screen at ratio 1, see-through
+// elsewhere (null when SIZE is too small for it).
+void draw_focus_frame(QPainter& p, QSize size);
+QImage focus_frame(QSize size);
 
 class PictureButton : public QAbstractButton {
   Q_OBJECT

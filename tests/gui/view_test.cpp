@@ -1,7 +1,9 @@
 // The Qt windows project the model: every control under its name at its
 // place, edits reach the model, model changes reach the widgets.
 #include "desktop_fixture.h"
+#include "gui/picture_button.h"
 #include "model/accessible_texts.h"
+#include "model/window_design.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +13,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTest>
+
+#include <set>
 
 using namespace quilo;
 
@@ -20,6 +25,33 @@ namespace {
 using test::Desktop;
 
 }  // namespace
+
+TEST(Views, FocusFrameHasTheDottedPensPixels) {
+  // The frame image must leave on a patterned window the very pixels the
+  // dotted pen leaves, for every button size of the windows and a few more.
+  std::set<std::pair<int, int>> sizes{{5, 5}, {5, 9}, {10, 31}, {250, 97}, {401, 6}};
+  for (const FormDesign& form : all_form_designs())
+    for (const ControlDesign& c : form.controls)
+      if (c.kind == Kind::Button || c.kind == Kind::Option)
+        sizes.insert({twips_to_px(c.width), twips_to_px(c.height)});
+  for (const auto& [w, h] : sizes) {
+    QImage pen(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        pen.setPixel(x, y, qRgb((x * 37 + y * 11) & 255, (x * 5 + y * 73) & 255, (x * y) & 255));
+    QImage image = pen;
+    {
+      QPainter p(&pen);
+      draw_focus_frame(p, QSize(w, h));
+    }
+    {
+      QPainter p(&image);
+      p.drawImage(QPoint(0, 0), focus_frame(QSize(w, h)));
+    }
+    EXPECT_TRUE(image == pen) << w << "x" << h;
+  }
+  EXPECT_TRUE(focus_frame(QSize(4, 40)).isNull());
+}
 
 TEST(Views, EveryControlAtItsPixelPlace) {
   Desktop d;
