@@ -431,12 +431,12 @@ void FormView::entry_picked(const QString& key, int index) {
   if (after_command) after_command();
 }
 
-void FormView::button_pressed(const QString& key, QWidget* button) {
+void FormView::button_pressed(const QString& key, PictureButton* button) {
   if (press) press(key);
   if (after_command) after_command();
   // The keyboard focus goes back to the button that ran the command, so that
   // Space or Enter runs it again.
-  if (form_.open && button->isEnabled()) button->setFocus(Qt::OtherFocusReason);
+  if (form_.open && button->isEnabled()) button->take_focus_back();
 }
 
 bool FormView::button_allowed(const QString& key, QWidget* button) {

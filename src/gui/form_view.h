@@ -16,6 +16,7 @@ namespace quilo {
 
 class ReportModule;
 
+class PictureButton;
 class PictureCache;
 
 class FormView : public QWidget {
@@ -73,7 +74,7 @@ class FormView : public QWidget {
   void apply_font(QWidget* w, const ControlDesign& design) const;
   // A button of the window was pressed: the command runs, then the focus
   // goes back to the button.
-  void button_pressed(const QString& key, QWidget* button);
+  void button_pressed(const QString& key, PictureButton* button);
   // Presses a button of the window as a click does (Enter in a box that names one).
   void press_button(const QString& key);
   // An entry of a list was picked.

@@ -154,8 +154,14 @@ void PictureButton::leaveEvent(QEvent* e) {
   QAbstractButton::leaveEvent(e);
 }
 
+void PictureButton::take_focus_back() {
+  focus_back_ = true;
+  setFocus(Qt::OtherFocusReason);
+  focus_back_ = false;
+}
+
 void PictureButton::focusInEvent(QFocusEvent* e) {
-  if (on_approach) on_approach();
+  if (on_approach && !focus_back_) on_approach();
   QAbstractButton::focusInEvent(e);
 }
 

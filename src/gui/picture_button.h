@@ -39,6 +39,11 @@ class PictureButton : public QAbstractButton {
   // left it.
   std::function<void()> on_approach, on_depart;
 
+  // Takes the keyboard focus back once its command has run, so that Space or
+  // Enter runs it again, without an approach: what the command showed first
+  // need not stay decoded after it has run.
+  void take_focus_back();
+
  protected:
   void paintEvent(QPaintEvent*) override;
   // Enter presses the button as Space does.
@@ -52,6 +57,7 @@ class PictureButton : public QAbstractButton {
   PictureCache& pictures_;
   const Control& control_;
   bool latched_ = false;
+  bool focus_back_ = false;
 };
 
 }  // namespace quilo

@@ -196,9 +196,9 @@ TEST(PictureCache, KeepsWhatIsShownAndWhatComesNext) {
 // window shows was on its way before its time, the first one too (decoded
 // while the pointer rested on the button); the makai escalation decodes only
 // the picture it ends on, not those it passes over in the same moment.
-// Afterwards the staging's picture still on screen is kept, and the next
-// press's first picture while the focus is back on the button; once focus and
-// pointer have left it, only what is on screen.
+// Afterwards only the staging's picture still on screen is kept: the focus
+// that comes back to the button does not decode its first picture again; the
+// pointer coming onto it does, until focus and pointer have both left it.
 TEST(PictureCache, AStagingDecodesAheadAndKeepsOnlyWhatIsShown) {
   const struct {
     ControlName command;
@@ -251,10 +251,13 @@ TEST(PictureCache, AStagingDecodesAheadAndKeepsOnlyWhatIsShown) {
     for (const auto& [file, ahead] : steps)
       EXPECT_EQ(ahead, !staging.passed_over.contains(file)) << file.toStdString();
     for (const auto& [file, ahead] : steps)
-      EXPECT_EQ(cache.holds(file), file == main.form.background || file == staging.first)
-          << file.toStdString();
+      EXPECT_EQ(cache.holds(file), file == main.form.background) << file.toStdString();
+    EXPECT_TRUE(button->hasFocus());
 
-    // Pointer and focus leave the button: its first picture goes.
+    // The pointer comes back: decoded ahead; pointer and focus leave: it goes.
+    pointer(false);
+    pointer(true);
+    EXPECT_TRUE(cache.holds(staging.first));
     pointer(false);
     EXPECT_TRUE(cache.holds(staging.first));  // the focus is still there
     d.view(1).widget(form1::Text1.text())->setFocus();
