@@ -23,7 +23,7 @@ std::int32_t i32(const uchar* p) { return std::int32_t(u32(p)); }
 
 }  // namespace
 
-QImage read_rgb24_bmp(const QString& path, std::optional<QRgb> key) {
+QImage read_rgb24_bmp(const QString& path, std::optional<QRgb> key, QImage (*make)(QSize, QImage::Format)) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return {};
   uchar header[kFileHeaderBytes + kInfoHeaderBytes];
@@ -42,7 +42,9 @@ QImage read_rgb24_bmp(const QString& path, std::optional<QRgb> key) {
   if (offset < kFileHeaderBytes + info_size || offset + stride * height > file.size() || !file.seek(offset))
     return {};
 
-  QImage image(int(width), int(height), key ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+  const QSize size{int(width), int(height)};
+  const QImage::Format format = key ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+  QImage image = make ? make(size, format) : QImage(size, format);
   if (image.isNull()) return {};
   // Read a block of rows at a time into one small buffer: a mapping of the
   // file would end the program should the file be cut short meanwhile.

@@ -15,7 +15,9 @@ namespace quilo {
 // with KEY, pixels of that colour become see-through and the picture is
 // Format_ARGB32_Premultiplied. A null image for a file this reader does not
 // take (another kind of BMP, a short or damaged file, a missing one): the
-// caller reads it with Qt's reader, which also words the error.
-QImage read_rgb24_bmp(const QString& path, std::optional<QRgb> key = std::nullopt);
+// caller reads it with Qt's reader, which also words the error. MAKE, when
+// given, makes the image the pixels go into.
+QImage read_rgb24_bmp(const QString& path, std::optional<QRgb> key = std::nullopt,
+                      QImage (*make)(QSize, QImage::Format) = nullptr);
 
 }  // namespace quilo

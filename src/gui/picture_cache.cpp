@@ -3,6 +3,7 @@
 #include "gui/picture_cache.h"
 
 #include "gui/bmp_reader.h"
+#include "gui/picture_buffers.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -48,13 +49,22 @@ void key_out(QImage& image) {
 
 // The shipped pictures, 24-bit BMP files, are read directly; anything else,
 // and every error, goes to Qt's reader. Button pictures come back keyed out.
+// The large ones go into memory of their own (picture_buffers).
 QImage read(QImageReader& reader, bool bmp, bool keyed) {
   if (bmp) {
-    QImage image = read_rgb24_bmp(reader.fileName(), keyed ? std::optional<QRgb>(kButtonKey) : std::nullopt);
+    QImage image = read_rgb24_bmp(reader.fileName(), keyed ? std::optional<QRgb>(kButtonKey) : std::nullopt,
+                                  picture_buffers::make);
     if (!image.isNull()) return image;
   }
-  QImage image = reader.read();
-  if (keyed && !image.isNull()) key_out(image);
+  // Qt's reader decodes into the image it is handed when that has the size
+  // and format it reads.
+  QImage image;
+  const QImage::Format format = keyed ? QImage::Format_Invalid : reader.imageFormat();
+  if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+      format == QImage::Format_ARGB32_Premultiplied)
+    image = picture_buffers::make(reader.size(), format);
+  if (!reader.read(&image)) return {};
+  if (keyed) key_out(image);
   return image;
 }
 

@@ -5,6 +5,7 @@
 #include "gui/picture_cache.h"
 
 #include "desktop_fixture.h"
+#include "gui/picture_buffers.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,45 @@ TEST(PictureCache, PrefetchedPicturesAreTheOnesDecodedOnDemand) {
   EXPECT_TRUE(ahead.get("clear.png").hasAlphaChannel());
   // Asked for twice, decoded once: both copies share the one picture.
   EXPECT_EQ(ahead.get("opaque.bmp").cacheKey(), ahead.get("opaque.bmp").cacheKey());
+}
+
+// Window-sized pictures, BMP and JPEG, decoded on demand and ahead, each into
+// the memory another one left: every pixel is the file's own, nothing of the
+// picture before shows through, the window's pixmap holds that memory itself
+// (no copy on the heap), and of what is let go two buffers are kept.
+TEST(PictureCache, LargePicturesReuseTheMemoryOthersLeft) {
+  QTemporaryDir dir;
+  std::map<QString, QImage> files;
+  for (int i = 0; i < 4; ++i) {
+    QImage picture(900, 550, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        picture.setPixel(x, y, qRgb((x * (i + 3)) & 255, (y * (7 - i)) & 255, (x ^ y) * i & 255));
+    const QString name = QString("big%1.%2").arg(i).arg(i % 2 ? "jpg" : "bmp");
+    ASSERT_TRUE(picture.save(dir.filePath(name)));
+    files[name] = QImage(dir.filePath(name)).convertToFormat(QImage::Format_RGB32);
+  }
+  const picture_buffers::Counts before = picture_buffers::counts();
+  PictureCache cache(dir.path(), 1);
+  QStringList names;
+  for (const auto& [name, image] : files) names << name;
+  for (int round = 0; round < 2; ++round) {
+    for (qsizetype i = 0; i < names.size(); ++i) {
+      const QString& name = names[i];
+      if (round == 1) cache.prefetch({name});
+      QPixmap shown = cache.get(name);
+      EXPECT_TRUE(shown.toImage() == files[name]) << name.toStdString() << " round " << round;
+      cache.keep_only({name});
+      EXPECT_EQ(picture_buffers::counts().in_use, before.in_use + 1) << name.toStdString();
+    }
+  }
+  cache.forget_ahead();
+  cache.keep_only({});
+  EXPECT_EQ(picture_buffers::counts().in_use, before.in_use);
+  EXPECT_EQ(picture_buffers::counts().kept, 2);
+  // Small pictures stay on the heap.
+  const QImage small = picture_buffers::make(QSize(300, 200), QImage::Format_RGB32);
+  EXPECT_EQ(picture_buffers::counts().in_use, before.in_use);
 }
 
 // Asserts nothing of its own: ending a cache while its helper thread still

@@ -1,0 +1,17 @@
+// Memory from the system on POSIX systems: private anonymous mappings.
+#include "platform/memory.h"
+
+#include <sys/mman.h>
+
+namespace quilo::platform {
+
+void* map_memory(std::size_t bytes) {
+  void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return memory == MAP_FAILED ? nullptr : memory;
+}
+
+void unmap_memory(void* memory, std::size_t bytes) {
+  if (memory) munmap(memory, bytes);
+}
+
+}  // namespace quilo::platform
