@@ -48,6 +48,9 @@ class DesktopPlatform : public Platform {
   // Called before the program waits (a pause, a message box) so that the
   // windows show the model as it is now.
   std::function<void()> before_wait;
+  // Called before a picture is decoded ahead, so that what the windows no
+  // longer show is let go first and its memory takes the coming picture.
+  std::function<void()> before_ahead;
   // The window that message boxes belong to.
   std::function<QWidget*()> active_window;
   // Told of each new background of the main window (measurements).

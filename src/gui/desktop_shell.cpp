@@ -40,6 +40,7 @@ DesktopShell::DesktopShell(const QString& program_folder, const QString& history
   }
 
   platform_.before_wait = [this] { refresh_all(); };
+  platform_.before_ahead = [this] { let_go_of_hidden_pictures(); };
   // A message box belongs to the window whose button ran the command: once it
   // closes, that window has the focus again (so Esc still closes 出力画面
   // after printing), however many boxes come one after another.
@@ -150,8 +151,12 @@ void DesktopShell::refresh_all() {
   // The main window closing ends every pause of the run it interrupts.
   if (!app_->main().form.open) platform_.interrupt_pauses();
   for (int n : {2, 3, 4, 1}) sync_window(n);
-  // What the windows no longer show is let go (a staging's next picture is
-  // kept by the cache itself).
+  let_go_of_hidden_pictures();
+}
+
+void DesktopShell::let_go_of_hidden_pictures() {
+  // What the windows' model no longer shows is let go (a staging's next
+  // picture is kept by the cache itself).
   QSet<QString> shown;
   for (const auto& v : views_)
     if (v) shown += v->shown_pictures();

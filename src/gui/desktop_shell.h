@@ -33,6 +33,8 @@ class DesktopShell {
   Form& form_of(int form_number);
   FormView& make_view(int form_number);
   void sync_window(int form_number);
+  // Lets the picture cache go of what the windows' model no longer shows.
+  void let_go_of_hidden_pictures();
   void open_audio();
 
   DesktopPlatform platform_;
