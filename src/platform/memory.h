@@ -7,7 +7,9 @@
 
 namespace quilo::platform {
 
-// BYTES of zeroed memory, or nullptr when the system has none to give.
+// BYTES of zeroed memory, its pages in place at once (the caller writes them
+// all, and a fault a page costs far more), or nullptr when the system has
+// none to give.
 void* map_memory(std::size_t bytes);
 // Gives back memory map_memory() gave, with the same BYTES.
 void unmap_memory(void* memory, std::size_t bytes);
