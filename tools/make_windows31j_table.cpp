@@ -2,18 +2,13 @@
 // every two-byte Windows-31J pair, as Qt's converter (ICU) reads it. The
 // program reads the encoding from this table, so that reading a file never
 // loads the converter and its data. Every pair must read as one UTF-16 unit.
+#include "text/windows31j_table.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringDecoder>
 
 #include <cstdio>
-
-namespace {
-
-bool is_lead(int b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool is_trail(int b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
-
-}  // namespace
 
 int main() {
   QStringDecoder converter("Windows-31J");
@@ -29,9 +24,9 @@ int main() {
       "const char16_t kWindows31jPairs[kWindows31jLeads * kWindows31jTrails] = {\n");
   int count = 0;
   for (int lead = 0x81; lead <= 0xFC; ++lead) {
-    if (!is_lead(lead)) continue;
+    if (!quilo::windows31j_lead(lead)) continue;
     for (int trail = 0x40; trail <= 0xFC; ++trail) {
-      if (!is_trail(trail)) continue;
+      if (!quilo::windows31j_trail(trail)) continue;
       converter.resetState();
       const char bytes[2] = {char(lead), char(trail)};
       const QByteArray pair(bytes, 2);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <mutex>
-#include <utility>
 
 namespace quilo::picture_buffers {
 namespace {
@@ -59,12 +58,12 @@ QImage make(QSize size, QImage::Format format) {
   void* buffer = nullptr;
   {
     const std::lock_guard<std::mutex> lock(p.mutex);
-    for (void*& kept : p.kept) {
-      if (kept && bytes_of(kept) == bytes) {
-        buffer = std::exchange(kept, nullptr);
-        std::stable_partition(p.kept, p.kept + kKept, [](void* b) { return b != nullptr; });
-        break;
-      }
+    void** const end = p.kept + kKept;
+    void** const same = std::find_if(p.kept, end, [&](void* b) { return b && bytes_of(b) == bytes; });
+    if (same != end) {
+      buffer = *same;
+      std::rotate(same, same + 1, end);  // the others keep their order
+      end[-1] = nullptr;
     }
     ++p.in_use;
   }

@@ -17,8 +17,14 @@ QString pressed_picture(const QString& file) {
   return info.completeBaseName() + QStringLiteral("_down.") + info.suffix();
 }
 
+namespace {
+
+const QColor kFocusDots(255, 255, 255, 160);
+
+}  // namespace
+
 void draw_focus_frame(QPainter& p, QSize size) {
-  p.setPen(QPen(QColor(255, 255, 255, 160), 1, Qt::DotLine));
+  p.setPen(QPen(kFocusDots, 1, Qt::DotLine));
   p.drawRect(QRect(QPoint(), size).adjusted(1, 1, -2, -2));
 }
 
@@ -33,7 +39,7 @@ QImage focus_frame(QSize size) {
   if (auto it = frames.constFind(key); it != frames.constEnd()) return *it;
   QImage frame(size, QImage::Format_ARGB32_Premultiplied);
   frame.fill(Qt::transparent);
-  const QRgb dot = qPremultiply(qRgba(255, 255, 255, 160));
+  const QRgb dot = qPremultiply(kFocusDots.rgba());
   const int x0 = 1, y0 = 1, x1 = size.width() - 2, y1 = size.height() - 2;
   const int across = x1 - x0, down = y1 - y0;
   const auto at = [&](int x, int y, int along) {

@@ -16,8 +16,6 @@ QByteArray encode_strict(const QString& text, bool* failed) {
   return bytes;
 }
 
-bool is_lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool is_trail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 bool is_half_width_kana(unsigned char b) { return b >= 0xA1 && b <= 0xDF; }
 
 }  // namespace
@@ -52,7 +50,7 @@ QString decode_windows31j(const QByteArray& bytes) {
       out += QChar(char16_t(b[i++]));
     } else if (is_half_width_kana(b[i])) {
       out += QChar(char16_t(0xFF61 + (b[i++] - 0xA1)));
-    } else if (is_lead(b[i]) && i + 1 < n && is_trail(b[i + 1])) {
+    } else if (windows31j_lead(b[i]) && i + 1 < n && windows31j_trail(b[i + 1])) {
       out += QChar(kWindows31jPairs[windows31j_pair_index(b[i], b[i + 1])]);
       i += 2;
     } else {

@@ -4,6 +4,7 @@
 #include "files/output_file.h"
 #include "test_support.h"
 #include "text/field_reader.h"
+#include "text/windows31j_table.h"
 
 #include <gtest/gtest.h>
 
@@ -128,8 +129,7 @@ TEST(OutputFile, ReadsEveryCharacterOfWindows31JAsQtsConverterDoes) {
   int compared = 0;
   for (int first = 0x80; first <= 0xFF; ++first) {
     for (int second = 0x40; second <= 0xFC; ++second) {
-      const bool pair =
-          ((first >= 0x81 && first <= 0x9F) || (first >= 0xE0 && first <= 0xFC)) && second != 0x7F;
+      const bool pair = windows31j_lead(first) && windows31j_trail(second);
       const bool kana = first >= 0xA1 && first <= 0xDF;
       if (!pair && !(kana && second == 0x40)) continue;
       const char raw[2] = {char(first), char(second)};
