@@ -87,10 +87,13 @@ std::optional<QByteArray> hex_bytes(const QByteArray& text, qsizetype limit) {
 
 enum class Outcome { Nothing, Cut, LeftAsItIs, Failed };
 
-// Whether the file (open for writing as fd, at the record's path) holds the
-// record's start and a beginning of its entry, and nothing else; if so, cuts
-// it back to the start.
-Outcome take_back(int fd, const AppendRecord& r) {
+// Whether the file (open for writing as fd, and reached for reading by
+// `name`) is the record's file, holding at least the record's start and past
+// it nothing but a beginning of its entry; if so, cuts it back to the start.
+// What the file is and what it holds decide, never how its name is spelt:
+// the same file may be reached through a folder link, a hard link or a
+// relative name.
+Outcome take_back(int fd, const QByteArray& name, const AppendRecord& r) {
   const auto st = platform::file_status(fd);
   if (!st) return Outcome::Failed;
   if (st->id != r.id)
@@ -100,13 +103,13 @@ Outcome take_back(int fd, const AppendRecord& r) {
   if (!st->owned_by_user) {
     tell(QStringLiteral("出力ファイル %1 はほかのユーザーのファイルのため、"
                         "書きかけの出力を取り除かずにそのままにしました。")
-             .arg(shown_path(r.path)));
+             .arg(shown_path(name)));
     return Outcome::LeftAsItIs;
   }
   bool ours = size - r.start <= r.entry.size();
   if (ours) {
     // Read through a descriptor of its own: the one for writing may not read.
-    const platform::File in = platform::open_to_read(r.path);
+    const platform::File in = platform::open_to_read(name);
     const auto in_st = in.is_open() ? platform::file_status(in.descriptor()) : std::nullopt;
     QByteArray tail;
     ours = in_st && in_st->id == st->id &&
@@ -116,7 +119,7 @@ Outcome take_back(int fd, const AppendRecord& r) {
   if (!ours) {
     tell(QStringLiteral("出力ファイル %1 は書きかけの出力のあとに変更されていたため、"
                         "取り除かずにそのままにしました。")
-             .arg(shown_path(r.path)));
+             .arg(shown_path(name)));
     return Outcome::LeftAsItIs;
   }
   if (!platform::cut_back(fd, r.start)) return Outcome::Failed;
@@ -231,13 +234,10 @@ bool roll_back_unfinished_append(int fd, const QString& path, const FileId& id) 
     if (read_own_record(file)) remove_record(file);
     return true;
   }
-  // The record is of another file that had the same identity (a file
-  // removed, its inode taken by this one): none of its append is in here.
-  if (record->path != QFile::encodeName(QDir::current().absoluteFilePath(path))) {
-    remove_record(file);
-    return true;
-  }
-  if (take_back(fd, *record) == Outcome::Failed) return false;
+  // A record of another file that had this identity (a file removed, its
+  // inode taken by this one) finds no beginning of its entry past its start
+  // there, and cuts nothing.
+  if (take_back(fd, QFile::encodeName(path), *record) == Outcome::Failed) return false;
   remove_record(file);
   return true;
 }
@@ -292,7 +292,8 @@ void recover_unfinished_appends() {
     // finished (and its record gone) since it was read above.
     if (platform::try_lock(out.descriptor()) == platform::Lock::Taken) {
       const auto now = read_own_record(file);
-      if (now && now == bytes && take_back(out.descriptor(), *record) != Outcome::Failed) remove_record(file);
+      if (now && now == bytes && take_back(out.descriptor(), record->path, *record) != Outcome::Failed)
+        remove_record(file);
     }
   }
 }

@@ -33,7 +33,7 @@ using FileId = platform::FileId;
 // What an append is about to do.
 struct AppendRecord {
   FileId id;
-  QByteArray path;      // the file's name as the system takes it, every byte kept
+  QByteArray path;      // the file's name, links resolved, as the system takes it, every byte kept
   long long start = 0;  // the file's length before the append
   QByteArray entry;     // the bytes the append writes
   friend bool operator==(const AppendRecord&, const AppendRecord&) = default;
@@ -55,7 +55,9 @@ void finish_append(const FileId& id);
 // The unfinished append recorded for the file, if any.
 std::optional<AppendRecord> unfinished_append(const FileId& id);
 // Takes back the unfinished append of the file at `path` (open as fd, locked
-// by the caller), if it has one that is its own; a record that is not is
+// by the caller, under any name that leads to it), if it has one that is its
+// own: the record is the file's by its identity and by what the file holds,
+// not by the name it was written under. A record that is not its own is
 // dropped and the file left as it is. False when the file could not be cut
 // back.
 bool roll_back_unfinished_append(int fd, const QString& path, const FileId& id);

@@ -122,7 +122,11 @@ std::optional<QString> append_to_file(const QString& path, const QByteArray& byt
   if (!st) return QStringLiteral("ファイルを開けません（%1）。").arg(os_error());
   const qint64 former = st->size;
   // Without a durable record a kill could leave half an entry: better none.
-  if (!record_append({id, QFile::encodeName(QDir::current().absoluteFilePath(path)), former, bytes})) {
+  // The record names the file with every link resolved: where the next start
+  // finds it, whatever name this append reached it by.
+  const QString resolved = QFileInfo(path).canonicalFilePath();
+  const QString recorded = resolved.isEmpty() ? QDir::current().absoluteFilePath(path) : resolved;
+  if (!record_append({id, QFile::encodeName(recorded), former, bytes})) {
     if (created && former == 0) platform::remove_file(name);
     return QStringLiteral(
                "書き込みの記録（%1）を作れないため、出力できませんでした。ファイルは元のままです。")

@@ -45,15 +45,34 @@ FileId id_of(const QString& path) {
   return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
 }
 
-QByteArray entry(int n) { return "entry " + QByteArray::number(n) + "\r\n"; }
+// One output as the output window appends it: a ticket's five lines, about
+// 170 bytes of Windows-31J, numbered by its race.
+QByteArray entry(int n) {
+  return output_entry_bytes({QStringLiteral("  ■■■■  Quilo ピルピルθK ３連単 予想結果 ■■■■"),
+                             QStringLiteral(" 2010年05月01日 東京%1Ｒ").arg(n, 2, 10, QLatin1Char('0')),
+                             QStringLiteral("[翠甲星帝地球背景]"),
+                             QStringLiteral(" 2⇒ 1⇒ 5 ,  2⇒ 3⇒ 5 ,  2⇒ 4⇒ 5 ,  2⇒4⇒ 5")});
+}
 
-// A program killed half-way through appending `bytes` to the file.
-void killed_append(const QString& path, const QByteArray& bytes) {
+// An output of several KiB: a result line pasted far longer than a ticket's.
+QByteArray long_entry(int n) {
+  return output_entry_bytes({QStringLiteral("  ■■■■  Quilo ピルピルθK 予想結果 ■■■■"),
+                             QStringLiteral(" 2010年05月01日 東京%1Ｒ").arg(n, 2, 10, QLatin1Char('0')),
+                             QStringLiteral("[翠甲星帝地球背景]"),
+                             QStringLiteral(" 2⇒ 1⇒ 5 ,  2⇒ 3⇒ 5 ,").repeated(200)});
+}
+
+// How much of its entry a killed append had written.
+enum class Written { Half, All };
+
+// A program killed part-way through appending `bytes` to the file: after
+// half of them, or after all of them but before it could say it was done.
+void killed_append(const QString& path, const QByteArray& bytes, Written written = Written::Half) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    append_to_file(path, bytes, [](QFile& file, const char* data, qint64 size) -> qint64 {
-      file.write(data, size / 2);
+    append_to_file(path, bytes, [written](QFile& file, const char* data, qint64 size) -> qint64 {
+      file.write(data, written == Written::Half ? size / 2 : size);
       ::_exit(9);
     });
     ::_exit(0);
@@ -201,50 +220,122 @@ TEST(Append, AHalfEntryIsTakenBackOnlyWhenTheFileHoldsNothingElse) {
   // After the kill and before the next start or append, the user...
   struct Case {
     const char* meanwhile;
+    Written written;  // how much of its entry the killed append wrote
     std::function<void(const QString&)> act;
-    bool cut;   // the half entry is taken back
+    bool cut;   // what the killed append wrote is taken back
     bool told;  // the user hears that the file was left as it is
   };
-  const QByteArray other(80000, 'o');
+  const auto add = [](const QByteArray& bytes) {
+    return [bytes](const QString& p) {
+      QFile f(p);
+      ASSERT_TRUE(f.open(QIODevice::Append));
+      f.write(bytes);
+    };
+  };
   const Case cases[] = {
-      {"did nothing", [](const QString&) {}, true, false},
-      {"added a line in place (>>)",
-       [](const QString& p) {
-         QFile f(p);
-         ASSERT_TRUE(f.open(QIODevice::Append));
-         f.write("my own note\r\n");
-       },
-       false, true},
+      {"did nothing", Written::Half, [](const QString&) {}, true, false},
+      {"did nothing (the whole entry was written)", Written::All, [](const QString&) {}, true, false},
+      // Shorter than the rest of the entry: only its bytes tell it apart.
+      {"added a line in place (>>)", Written::Half, add("my own note\r\n"), false, true},
+      {"added one byte after the whole entry", Written::All, add("x"), false, true},
       // Removing the file and copying another under its name often gives
       // the new file the old one's inode: the same identity, other bytes.
-      {"put another file in its place", [&](const QString& p) { write_file(p, other); }, false, true},
-      {"cut it short", [](const QString& p) { ::truncate(QFile::encodeName(p).constData(), 3); }, false,
-       false},
+      {"put another file in its place", Written::Half,
+       [](const QString& p) { write_file(p, QByteArray(80000, 'o')); }, false, true},
+      // Another identity with the same bytes: a file of its own now.
+      {"moved it aside and copied it back", Written::Half,
+       [](const QString& p) {
+         ASSERT_TRUE(QFile::rename(p, p + ".bak"));
+         ASSERT_TRUE(QFile::copy(p + ".bak", p));
+       },
+       false, false},
+      {"cut it short", Written::Half,
+       [](const QString& p) { ::truncate(QFile::encodeName(p).constData(), 3); }, false, false},
   };
-  for (bool at_start : {true, false}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.meanwhile) + (at_start ? ", then a start" : ", then an append"));
-      OwnJournal journal;
-      QTemporaryDir dir;
-      // A line break in the name is kept by the record.
-      const QString path = dir.filePath("my\ndiary.txt");
-      write_file(path, entry(0));
-      killed_append(path, entry(1));
-      c.act(path);
-      const QByteArray before = read_file(path);
-      if (at_start) {
-        recover_unfinished_appends();
-      } else {
-        ASSERT_FALSE(append_to_file(path, entry(2)).has_value());
+  for (const auto& make_entry : {entry, long_entry}) {
+    for (bool at_start : {true, false}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.meanwhile) + (at_start ? ", then a start" : ", then an append") + ", " +
+                     std::to_string(make_entry(1).size()) + " bytes");
+        OwnJournal journal;
+        QTemporaryDir dir;
+        // A line break in the name is kept by the record.
+        const QString path = dir.filePath("my\ndiary.txt");
+        write_file(path, make_entry(0));
+        killed_append(path, make_entry(1), c.written);
+        c.act(path);
+        const QByteArray before = read_file(path);
+        if (at_start) {
+          recover_unfinished_appends();
+        } else {
+          ASSERT_FALSE(append_to_file(path, make_entry(2)).has_value());
+        }
+        const QByteArray added = at_start ? QByteArray() : make_entry(2);
+        EXPECT_EQ(read_file(path), (c.cut ? make_entry(0) : before) + added);
+        EXPECT_FALSE(unfinished_append(id_of(path)).has_value());
+        const QStringList notices = take_append_notices();
+        EXPECT_EQ(notices.size(), c.told ? 1 : 0) << notices.join('\n').toStdString();
+        if (c.told) {
+          EXPECT_TRUE(notices[0].contains(path)) << notices[0].toStdString();
+        }
       }
-      const QByteArray added = at_start ? QByteArray() : entry(2);
-      EXPECT_EQ(read_file(path), (c.cut ? entry(0) : before) + added);
-      EXPECT_FALSE(unfinished_append(id_of(path)).has_value());
-      const QStringList notices = take_append_notices();
-      EXPECT_EQ(notices.size(), c.told ? 1 : 0) << notices.join('\n').toStdString();
-      if (c.told) {
-        EXPECT_TRUE(notices[0].contains(path)) << notices[0].toStdString();
-      }
+    }
+  }
+}
+
+namespace {
+
+// Runs the rest of a test in another current folder.
+class InFolder {
+ public:
+  explicit InFolder(const QString& folder) : former_(QDir::currentPath()) { QDir::setCurrent(folder); }
+  ~InFolder() { QDir::setCurrent(former_); }
+
+ private:
+  QString former_;
+};
+
+}  // namespace
+
+TEST(Append, AKilledAppendIsTheFilesWhateverNameEachInstanceUses) {
+  // One instance is killed appending to the diary by one name; a second one,
+  // already running (so no start-up came between), appends to the same file
+  // by another. The half entry goes, whichever name each used.
+  OwnJournal journal;
+  QTemporaryDir root;
+  const QString folder = root.filePath("w");
+  ASSERT_TRUE(QDir().mkpath(folder + "/a"));
+  ASSERT_EQ(
+      ::symlink(QFile::encodeName(folder).constData(), QFile::encodeName(root.filePath("link")).constData()),
+      0);
+  const InFolder in_folder(folder);
+  const QString plain = folder + "/diary.txt";
+  struct Spelling {
+    const char* what;
+    QString name;
+  };
+  const Spelling spellings[] = {
+      {"./", "./diary.txt"},
+      {"..", "a/../diary.txt"},
+      {"a linked folder", root.filePath("link/diary.txt")},
+      {"a hard link", folder + "/hard.txt"},
+      {"the plain name", plain},
+  };
+  for (const Spelling& other : spellings) {
+    for (bool killed_by_plain : {true, false}) {
+      SCOPED_TRACE(std::string(other.what) + (killed_by_plain ? ", appended to by" : ", killed by"));
+      QFile::remove(plain);
+      QFile::remove(folder + "/hard.txt");
+      write_file(plain, entry(0));
+      ASSERT_EQ(
+          ::link(QFile::encodeName(plain).constData(), QFile::encodeName(folder + "/hard.txt").constData()),
+          0);
+      killed_append(killed_by_plain ? plain : other.name, long_entry(1));
+      ASSERT_NE(read_file(plain), entry(0));
+      EXPECT_FALSE(append_to_file(killed_by_plain ? other.name : plain, entry(2)).has_value());
+      EXPECT_EQ(read_file(plain), entry(0) + entry(2));
+      EXPECT_FALSE(unfinished_append(id_of(plain)).has_value());
+      EXPECT_EQ(take_append_notices(), QStringList());
     }
   }
 }
