@@ -185,7 +185,8 @@ void load_table_file(Platform& platform, const QString& file, int rows, std::int
   // Only a regular file of a sensible size is read: a pipe would hang the
   // start, a device would fill the memory.
   QFile f;
-  bool ok = open_regular_file(f, file, kMaxTableFileBytes) == OpenRefusal::None;
+  const OpenRefusal refusal = open_regular_file(f, file, kMaxTableFileBytes);
+  bool ok = refusal == OpenRefusal::None;
   if (ok) {
     TableReader reader(f);
     int row = 0;
@@ -201,7 +202,11 @@ void load_table_file(Platform& platform, const QString& file, int rows, std::int
     }
     f.close();
   }
-  if (!ok) platform.message(file + QStringLiteral("に異常発生！"), kAppTitle, Buttons::OK);
+  if (ok) return;
+  // A file that only shows the system says why it was not read.
+  const auto why = refusal == OpenRefusal::Pseudo ? pseudo_file_refusal(file, Use::Read) : std::nullopt;
+  platform.message(file + QStringLiteral("に異常発生！") + (why ? QLatin1Char('\n') + *why : QString()),
+                   kAppTitle, Buttons::OK);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "files/regular_file.h"
 #include "platform/file_names.h"
 #include "platform/file_ops.h"
+#include "platform/file_systems.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,6 +52,7 @@ std::optional<QString> check_output_target(const QString& folder, const QString&
   const QFileInfo file(QDir(folder).filePath(name));
   if (file.isDir()) return QStringLiteral("同じ名前のフォルダーがあります。");
   if (file.exists() && !file.isFile()) return QStringLiteral("通常のファイルではないため書き込めません。");
+  if (auto pseudo = pseudo_file_refusal(file.filePath(), Use::Write)) return pseudo;
   if (file.exists() && !file.isWritable())
     return QStringLiteral("ファイルへの書き込みが許可されていません。");
   if (!file.exists() && !dir.isWritable())
@@ -100,6 +102,9 @@ std::optional<QString> append_to_file(const QString& path, const QByteArray& byt
     if (!st) return QStringLiteral("ファイルを開けません（%1）。").arg(os_error());
     if (st->kind != platform::FileKind::Regular)
       return QStringLiteral("通常のファイルではないため書き込めません。");
+    // Such a file looks regular; writing it would change the system.
+    if (const auto system = platform::pseudo_file_system(file.descriptor()))
+      return pseudo_file_reason(*system, Use::Write);
 
     // No other Quilo appends to this file until this append has ended.
     if (!lock_file(file.descriptor()))
@@ -184,6 +189,9 @@ std::optional<QString> read_windows31j_file(const QString& path, QString& text) 
       break;
     case OpenRefusal::NotRegular:
       return QStringLiteral("通常のファイルではないため読み込めません。");
+    case OpenRefusal::Pseudo:
+      return pseudo_file_refusal(path, Use::Read)
+          .value_or(QStringLiteral("通常のファイルではないため読み込めません。"));
     case OpenRefusal::TooLarge:
       return QStringLiteral("ファイルが大きすぎます（印刷できるのは %1 MB までです）。")
           .arg(kMaxPrintedFileBytes / (1024 * 1024));

@@ -1,6 +1,9 @@
 #include "files/regular_file.h"
 
 #include "platform/file_ops.h"
+#include "platform/file_systems.h"
+
+#include <QFileInfo>
 
 namespace quilo {
 
@@ -15,12 +18,31 @@ OpenRefusal open_regular_file(QFile& file, const QString& path, qint64 max_bytes
   const auto status = platform::file_status(opened.descriptor());
   if (!status) return OpenRefusal::Unreadable;
   if (status->kind != platform::FileKind::Regular) return OpenRefusal::NotRegular;
+  if (platform::pseudo_file_system(opened.descriptor())) return OpenRefusal::Pseudo;
   if (status->size > max_bytes) return OpenRefusal::TooLarge;
   platform::allow_waiting(opened.descriptor());
   // The file takes the descriptor over and closes it.
   return file.open(opened.release(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)
              ? OpenRefusal::None
              : OpenRefusal::Unreadable;
+}
+
+QString pseudo_file_reason(const QString& system, Use use) {
+  return use == Use::Write
+             ? QStringLiteral(
+                   "システムの状態を表す特殊なファイル（%1）のため、書き込めません。"
+                   "書き込むとシステムの設定が変わることがあります。")
+                   .arg(system)
+             : QStringLiteral("システムの状態を表す特殊なファイル（%1）のため、読み込みません。").arg(system);
+}
+
+std::optional<QString> pseudo_file_refusal(const QString& path, Use use) {
+  const QFileInfo info(path);
+  // A file that is not there yet would be made in its folder.
+  const QString where = info.exists() ? info.absoluteFilePath() : info.absolutePath();
+  const auto system = platform::pseudo_file_system(QFile::encodeName(where));
+  if (!system) return std::nullopt;
+  return pseudo_file_reason(*system, use);
 }
 
 bool read_bounded(QFile& file, qint64 max_bytes, QByteArray& bytes) {

@@ -1,6 +1,7 @@
 // The history file through Qt SQL and its SQLite driver.
 #include "history/history_store.h"
 
+#include "files/regular_file.h"
 #include "text/whole_numbers.h"
 
 #include <QDir>
@@ -440,6 +441,11 @@ HistoryStore::HistoryStore(const QString& path, const QDateTime& now, const std:
   const QString left_alone = QStringLiteral("ファイルには手を付けていません。");
   if (info.exists() && !info.isFile()) {
     notice_ = QStringLiteral("成績ファイル %1 はファイルではないため使えません。").arg(shown) + in_memory;
+    open_memory(steps);
+    return;
+  }
+  if (const auto pseudo = pseudo_file_refusal(file, Use::Write)) {
+    notice_ = QStringLiteral("成績ファイル %1 は使えません。").arg(shown) + *pseudo + left_alone + in_memory;
     open_memory(steps);
     return;
   }

@@ -39,12 +39,19 @@ void teaching_command(MainWindow& m) {
 }
 
 void load_teaching_file(MainWindow& m, const QString& file, bool report) {
+  std::optional<QString> why;
   const auto fail = [&] {
-    if (report) m.platform().message(file + QStringLiteral("に異常発生！"), kAppTitle, Buttons::OK);
+    if (report)
+      m.platform().message(
+          file + QStringLiteral("に異常発生！") + (why ? QLatin1Char('\n') + *why : QString()), kAppTitle,
+          Buttons::OK);
   };
   m.s.teaching_count = 0;
   QFile f;
-  if (open_regular_file(f, file, kMaxTeachingFileBytes) != OpenRefusal::None) return fail();
+  const OpenRefusal refusal = open_regular_file(f, file, kMaxTeachingFileBytes);
+  // A file that only shows the system says why it was not read.
+  if (refusal == OpenRefusal::Pseudo) why = pseudo_file_refusal(file, Use::Read);
+  if (refusal != OpenRefusal::None) return fail();
   QByteArray bytes;
   const bool read_ok = read_bounded(f, kMaxTeachingFileBytes, bytes);
   f.close();
