@@ -28,6 +28,8 @@ const char* const kCombos[] = {"Combo1",  "Combo2",  "Combo3",  "Combo4",       
                                "Combo6",  "Combo7",  "Combo8",  "Combo9",         "Combo10",
                                "Combo11", "Combo13", "Combo14", "place_extra_box"};
 const char* const kTexts[] = {"Text1", "Text2"};
+// The answers a script can give; one a question does not offer gets its default.
+const Answer kAnswers[] = {Answer::OK, Answer::Cancel, Answer::Save, Answer::Discard};
 
 // Pieces of typed text: what users type, and what they should not.
 const char* const kPieces[] = {
@@ -145,7 +147,7 @@ class Session {
         break;
       }
       case 2:
-        platform_.answers.push_back(in_.ConsumeBool() ? Answer::OK : Answer::Cancel);
+        platform_.answers.push_back(kAnswers[in_.ConsumeIntegralInRange<size_t>(0, std::size(kAnswers) - 1)]);
         break;
       case 3:
         if (app_.history().form.open && in_.ConsumeBool()) {

@@ -30,7 +30,12 @@ struct ButtonRow {
 const ButtonRow kButtons[] = {
     {"Form1", form1::Command2, [](App& a) { Command2_Click(a.main(), a.explanation()); }, true, true},
     {"Form1", form1::Command10, [](App& a) { Command10_Click(a.main(), a.output()); }, true, false},
-    {"Form1", form1::Command5, [](App& a) { Command5_Click(a.main()); }, false, false},
+    {"Form1", form1::Command5,
+     [](App& a) {
+       // A result typed in 成績 and not saved is settled before the program ends.
+       if (a.history().settle_unsaved_result()) Command5_Click(a.main());
+     },
+     false, false},
     {"Form1", form1::Command4, [](App& a) { Command4_Click(a.main()); }, true, true},
     {"Form1", form1::Command13, [](App& a) { Command13_Click(a.main()); }, true, true},
     {"Form1", form1::Command14, [](App& a) { Command14_Click(a.main(), a.history()); }, true, false},
@@ -190,6 +195,19 @@ void App::skip_staging() {
   if (busy()) main_.skipping = true;
 }
 
-void App::main_window_closed() { form1_closed_by_user(main_); }
+bool App::window_closed(const QString& name) {
+  Form* f = form(name);
+  if (!f || !f->open) return true;
+  if (f == &main_.form) {
+    // The program ends as by THE END, without its sound.
+    if (!history_.settle_unsaved_result()) return false;
+    form1_closed_by_user(main_);
+  } else if (f == &history_.form) {
+    history_.Command4_Click();  // as 戻る
+  } else {
+    f->open = false;
+  }
+  return !f->open;
+}
 
 }  // namespace quilo

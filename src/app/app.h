@@ -42,7 +42,8 @@ class App {
   // Presses a button (or option) of a window, as a user does. Returns false
   // when there is no such control. While a command runs (inside its pauses)
   // the buttons of the main window other than THE END do nothing, so that two
-  // runs never interleave.
+  // runs never interleave. THE END and 成績's 戻る first settle a result
+  // typed in 成績 and not saved (HistoryWindow::settle_unsaved_result).
   bool click(const QString& form, const QString& control);
   // Every button and option of every window, in the order of the dispatch
   // table: what a test or a fuzzer presses to reach every command.
@@ -75,8 +76,11 @@ class App {
   void skip_next_command() { skip_next_ = true; }
   bool skipping() const { return main_.skipping; }
 
-  // The main window closed by the window system instead of THE END.
-  void main_window_closed();
+  // The window system closes a window (its close button, Alt+F4): the main
+  // window ends the program as THE END does, 成績 closes as by 戻る, and
+  // either first settles a result typed in 成績 and not saved. False when
+  // the window stays open.
+  bool window_closed(const QString& form);
 
  private:
   MainWindow main_;

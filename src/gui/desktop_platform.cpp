@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace quilo {
 namespace {
@@ -21,6 +23,25 @@ namespace {
 // Room a title bar takes besides the title: the window's icon and its
 // minimise, maximise and close buttons, with some margin.
 constexpr int kTitleBarExtra = 140;
+
+// The button of each answer: its label and its role, by which the box places it.
+struct AnswerButton {
+  Answer answer;
+  const char* label;
+  QMessageBox::ButtonRole role;
+};
+const AnswerButton kAnswerButtons[] = {
+    {Answer::OK, "OK", QMessageBox::AcceptRole},
+    {Answer::Save, "保存", QMessageBox::AcceptRole},
+    {Answer::Discard, "破棄", QMessageBox::DestructiveRole},
+    {Answer::Cancel, "キャンセル", QMessageBox::RejectRole},
+};
+
+const AnswerButton& answer_button(Answer answer) {
+  for (const auto& row : kAnswerButtons)
+    if (row.answer == answer) return row;
+  return kAnswerButtons[0];
+}
 
 }  // namespace
 
@@ -79,11 +100,16 @@ Answer DesktopPlatform::message(const QString& text, const QString& title, Butto
   box.setWindowTitle(title);
   box.setText(text);
   box.setIcon(QMessageBox::NoIcon);
-  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-  QPushButton* cancel = nullptr;
-  if (buttons != Buttons::OK) cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
-  box.setDefaultButton(buttons == Buttons::OKCancelSafe ? cancel : ok);
-  box.setEscapeButton(cancel ? static_cast<QAbstractButton*>(cancel) : ok);
+  // Esc, and the box's own close button, answer キャンセル where it is offered.
+  const ButtonSet& set = button_set(buttons);
+  std::vector<std::pair<QPushButton*, Answer>> pushed;
+  for (int i = 0; i < set.count; ++i) {
+    const AnswerButton& b = answer_button(set.answers[i]);
+    QPushButton* button = box.addButton(QString::fromUtf8(b.label), b.role);
+    pushed.emplace_back(button, b.answer);
+    if (b.answer == set.preset) box.setDefaultButton(button);
+    if (b.answer == Answer::Cancel || set.count == 1) box.setEscapeButton(button);
+  }
   // A box as narrow as a short text would have its title cut by the window
   // manager: make room for the whole title and the frame's own buttons.
   if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
@@ -92,7 +118,9 @@ Answer DesktopPlatform::message(const QString& text, const QString& title, Butto
                   grid->columnCount());
   }
   box.exec();
-  return box.clickedButton() == cancel && cancel ? Answer::Cancel : Answer::OK;
+  for (const auto& [button, answer] : pushed)
+    if (box.clickedButton() == button) return answer;
+  return set.preset;
 }
 
 PrintResult DesktopPlatform::print(const QStringList& lines) {

@@ -85,13 +85,14 @@ FormView& DesktopShell::make_view(int n) {
     if (!app_->busy()) platform_.pictures().forget_ahead();
   };
   if (n == 1) {
-    v->on_closed = [this] {
-      app_->main_window_closed();
+    v->on_closed = [this, form] {
+      if (!app_->window_closed(form)) return false;
       platform_.interrupt_pauses();
       refresh_all();
+      return true;
     };
   } else {
-    v->on_closed = [this, n] { form_of(n).open = false; };
+    v->on_closed = [this, form] { return app_->window_closed(form); };
   }
   if (App::follows_picks(form))
     v->pick = [this, form](const QString& key, int index) { app_->pick(form, key, index); };

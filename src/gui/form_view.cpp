@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <cmath>
 #include <optional>
@@ -206,9 +207,16 @@ QWidget* make_table(FormView& v, Control& c) {
   auto* table = new RowsTable(&v);
   v.apply_font(table, c.design);
   // A click or the arrow keys pick a row; picking it again changes nothing.
+  // A pick the window refused (the user kept a result not saved) leaves the
+  // row picked before: the table shows it again once the click is done, as a
+  // click goes on selecting the row it pressed after this returns. (A table
+  // whose picks the window does not follow keeps nothing picked.)
   QObject::connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, &v,
-                   [&v, key = c.key()](const QModelIndex& now) {
-                     if (now.isValid()) v.entry_picked(key, now.row());
+                   [&v, &c, table](const QModelIndex& now) {
+                     if (!now.isValid()) return;
+                     v.entry_picked(c.key(), now.row());
+                     if (c.selected >= 0 && c.selected != now.row())
+                       QTimer::singleShot(0, table, [table, &c] { table->show_picked(c.selected); });
                    });
   return table;
 }
@@ -497,7 +505,10 @@ bool FormView::event(QEvent* e) {
 }
 
 void FormView::closeEvent(QCloseEvent* e) {
-  if (form_.open && on_closed) on_closed();
+  if (form_.open && on_closed && !on_closed()) {
+    e->ignore();
+    return;
+  }
   e->accept();
 }
 

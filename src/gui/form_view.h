@@ -46,8 +46,8 @@ class FormView : public QWidget {
   std::function<void(const QString& key, int index)> pick;
   // Called after a press or a pick has run, so that all windows can refresh.
   std::function<void()> after_command;
-  // Called when the window system closes the window.
-  std::function<void()> on_closed;
+  // Called when the window system closes the window; false keeps it open.
+  std::function<bool()> on_closed;
   // Called once, after the window's first paint.
   std::function<void()> on_first_paint;
   // Called after each paint of the window (measurements hook in here).

@@ -41,19 +41,64 @@ void HeadlessPlatform::skip_pause(float seconds) {
   log({{"kind", "pause"}, {"seconds", double(seconds)}, {"skipped", true}});
 }
 
+namespace {
+
+// The names the log and the scenario mode give the kinds of message box and the answers.
+template <typename T>
+struct Named {
+  T value;
+  const char* name;
+};
+const Named<Buttons> kButtonsNames[] = {
+    {Buttons::OK, "OK"},
+    {Buttons::OKCancel, "OKCancel"},
+    {Buttons::OKCancelSafe, "OKCancel"},
+    {Buttons::SaveDiscardCancel, "SaveDiscardCancel"},
+};
+const Named<Answer> kAnswerNames[] = {
+    {Answer::OK, "OK"},
+    {Answer::Cancel, "Cancel"},
+    {Answer::Save, "Save"},
+    {Answer::Discard, "Discard"},
+};
+
+template <typename T, std::size_t N>
+QString name_in(const Named<T> (&names)[N], T value) {
+  for (const auto& row : names)
+    if (row.value == value) return QLatin1String(row.name);
+  return {};
+}
+
+QString buttons_name(Buttons buttons) { return name_in(kButtonsNames, buttons); }
+
+}  // namespace
+
+QString answer_name(Answer answer) { return name_in(kAnswerNames, answer); }
+
+std::optional<Answer> answer_named(const QString& name) {
+  for (const auto& row : kAnswerNames)
+    if (name == QLatin1String(row.name)) return row.value;
+  return std::nullopt;
+}
+
 Answer HeadlessPlatform::message(const QString& text, const QString& title, Buttons buttons) {
   // Without an answer given, the default button is pressed, as Enter would.
-  Answer answer = buttons == Buttons::OKCancelSafe ? Answer::Cancel : Answer::OK;
-  if (buttons != Buttons::OK && !answers.empty()) {
-    answer = answers.front();
+  const ButtonSet& set = button_set(buttons);
+  Answer answer = set.preset;
+  if (set.count > 1 && !answers.empty()) {
+    if (set.offers(answers.front()))
+      answer = answers.front();
+    else
+      unfit_answer = QStringLiteral("answer %1 does not fit a question with %2")
+                         .arg(answer_name(answers.front()), buttons_name(buttons));
     answers.pop_front();
   }
   QJsonObject entry{{"kind", "message"},
                     {"text", text},
                     {"title", title},
-                    {"buttons", buttons == Buttons::OK ? "OK" : "OKCancel"},
-                    {"answer", answer == Answer::OK ? "OK" : "Cancel"}};
-  if (buttons == Buttons::OKCancelSafe) entry.insert("default", "Cancel");
+                    {"buttons", buttons_name(buttons)},
+                    {"answer", answer_name(answer)}};
+  if (set.count > 1 && set.preset == Answer::Cancel) entry.insert("default", "Cancel");
   log(entry);
   return answer;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 
 namespace quilo {
 
@@ -23,6 +24,11 @@ QString with_valid_text(const QString& text);
 // worth): past it the oldest events are let go, so that a long run without a
 // dump stays at one size.
 inline constexpr qsizetype kEventLogLimit = qsizetype(1) << 20;
+
+// An answer as the log and the scripts name it ("OK", "Cancel", "Save",
+// "Discard"), and back (nullopt: no such answer).
+QString answer_name(Answer answer);
+std::optional<Answer> answer_named(const QString& name);
 
 class HeadlessPlatform : public Platform {
  public:
@@ -52,9 +58,12 @@ class HeadlessPlatform : public Platform {
   // Forgets the events logged so far.
   void drop_events();
 
-  double clock = 12 * 3600.0;     // virtual time of day, seconds since midnight
-  QDate date{2010, 1, 1};         // virtual date
-  std::deque<Answer> answers;     // answers to the next OK/Cancel questions
+  double clock = 12 * 3600.0;  // virtual time of day, seconds since midnight
+  QDate date{2010, 1, 1};      // virtual date
+  std::deque<Answer> answers;  // answers to the next questions that offer a choice
+  // Set when the next answer was not one the question offered (it then got
+  // its default): what a script is told.
+  std::optional<QString> unfit_answer;
   bool printer_available = true;  // false: printing reports no printer
   QString music_playing;          // the open music file, "" for none
   // Runs at the start of every pause, with the pause's length: lets a test act

@@ -13,9 +13,21 @@
 namespace quilo {
 
 // OKCancelSafe: OK and キャンセル with キャンセル as the default, for a question
-// whose OK replaces or removes something of the user's.
-enum class Buttons { OK, OKCancel, OKCancelSafe };
-enum class Answer { OK, Cancel };
+// whose OK replaces or removes something of the user's. SaveDiscardCancel:
+// 保存, 破棄 and キャンセル, キャンセル the default, for what the user typed and
+// did not save before it would go.
+enum class Buttons { OK, OKCancel, OKCancelSafe, SaveDiscardCancel };
+enum class Answer { OK, Cancel, Save, Discard };
+
+// The answers a kind of message box offers, in the order of its buttons, and
+// the one its default button gives (Enter, or a script without an answer).
+struct ButtonSet {
+  Answer answers[3];
+  int count;
+  Answer preset;
+  bool offers(Answer answer) const;
+};
+const ButtonSet& button_set(Buttons buttons);
 
 struct PrintResult {
   enum class Status { Printed, NoPrinter, Failed };

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace quilo {
 namespace {
@@ -174,12 +175,9 @@ ActionResult set_date(ScenarioRunner& r, const QString& rest) {
 }
 
 ActionResult queue_answer(ScenarioRunner& r, const QString& rest) {
-  if (rest == QLatin1String("OK"))
-    r.platform().answers.push_back(Answer::OK);
-  else if (rest == QLatin1String("Cancel"))
-    r.platform().answers.push_back(Answer::Cancel);
-  else
-    return QStringLiteral("answer needs OK or Cancel");
+  const auto answer = answer_named(rest);
+  if (!answer) return QStringLiteral("answer needs OK, Cancel, Save or Discard");
+  r.platform().answers.push_back(*answer);
   return std::nullopt;
 }
 
@@ -281,7 +279,7 @@ struct Verb {
 const Verb kVerbs[] = {
     {"time", false, set_time},             // time HH:MM:SS
     {"date", false, set_date},             // date YYYY-MM-DD
-    {"answer", false, queue_answer},       // answer OK | Cancel
+    {"answer", false, queue_answer},       // answer OK | Cancel | Save | Discard
     {"choose", false, queue_chosen_file},  // choose "PATH"
     {"folder", false, set_folder},         // folder PATH
     {"skip", true, skip_next_command},     // skip
@@ -326,6 +324,8 @@ std::optional<QString> ScenarioRunner::run_line(const QString& raw_line) {
   } catch (const std::exception& e) {
     err = QString::fromUtf8(e.what());
   }
+  // An answer given for a question that does not offer it is the script's mistake.
+  if (auto unfit = std::exchange(platform_.unfit_answer, std::nullopt); !err) err = std::move(unfit);
   if (err) return QStringLiteral("line %1: %2: %3").arg(line_no_).arg(*err, raw_line);
   return std::nullopt;
 }

@@ -92,6 +92,7 @@ void Command14_Click(MainWindow& main, HistoryWindow& history) {
 void HistoryWindow::Form_Load() {
   store();
   form.reset();
+  shown_result_ = result_box_texts(form);
   form[form4::Option1].checked = true;
   for (const ControlName& choice : {form4::Combo1, form4::Combo2, form4::Combo3}) form[choice].selected = 0;
   form[form4::Text14].text = default_csv_file(export_folder);
@@ -156,14 +157,31 @@ bool HistoryWindow::show_bets() { return list_.show_bets(form, store()) || unrea
 
 bool HistoryWindow::show_figures() { return show_history_figures(form, store(), period_) || unreadable(); }
 
-void HistoryWindow::show_picked_result() { show_result_boxes(form, store(), list_); }
+void HistoryWindow::show_picked_result() { shown_result_ = show_result_boxes(form, store(), list_); }
+
+bool HistoryWindow::settle_unsaved_result() {
+  if (!form.open || result_box_texts(form) == shown_result_) return true;
+  const auto* race = list_.picked_race();
+  const QString text = QStringLiteral("%1結果の入力が保存されていません。\r保存しますか？")
+                           .arg(race ? race_title(race->race) + QStringLiteral(" の") : QString());
+  const Answer answer = platform_.message(text, kAppTitle, Buttons::SaveDiscardCancel);
+  if (answer == Answer::Save) return save_result();
+  if (answer != Answer::Discard) return false;
+  put_result_box_texts(form, shown_result_);
+  return true;
+}
 
 bool HistoryWindow::select(const QString& control, int index) {
   if (!form.open) return false;
   Control* c = form.find(control);
   if (!c) return false;
   if (control == form4::Grid1.text()) {
-    if (!list_.pick_race(form, index)) return false;
+    const QString key = list_.race_key(index);
+    if (key.isEmpty()) return false;
+    // The boxes are about to show that race's result: what was typed in them goes first.
+    if (!settle_unsaved_result()) return true;
+    // A save reads the list again: the race is found by its key.
+    if (!list_.pick_race(form, list_.race_index(key))) return true;
     show_bets();
     show_picked_result();
     return true;
@@ -179,10 +197,13 @@ bool HistoryWindow::select(const QString& control, int index) {
   return false;
 }
 
-void HistoryWindow::Command1_Click() {
-  if (!save_result_from_boxes(form, platform_, store(), list_)) return;
+void HistoryWindow::Command1_Click() { save_result(); }
+
+bool HistoryWindow::save_result() {
+  if (!save_result_from_boxes(form, platform_, store(), list_)) return false;
   refresh();
   show_picked_result();
+  return true;
 }
 
 void HistoryWindow::Command2_Click() {
@@ -195,7 +216,9 @@ void HistoryWindow::Command3_Click() {
   if (!export_history_csv(form, platform_, own_files_, store(), export_folder)) unreadable();
 }
 
-void HistoryWindow::Command4_Click() { form.open = false; }
+void HistoryWindow::Command4_Click() {
+  if (settle_unsaved_result()) form.open = false;
+}
 
 void HistoryWindow::Command5_Click() {
   const auto p = period_from_inputs(form, platform_);

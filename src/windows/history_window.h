@@ -15,6 +15,7 @@
 
 #include "files/startup_files.h"
 #include "history/history_store.h"
+#include "history/result_entry.h"
 #include "media/platform.h"
 #include "model/form.h"
 #include "windows/race_list.h"
@@ -55,6 +56,12 @@ class HistoryWindow {
   void record(const Prediction& prediction, const QDateTime& when);
 
   void Form_Load();
+  // Before the result boxes go (the window closes, the program ends, another
+  // race is picked): a result typed and not saved is saved, dropped or kept
+  // as the user answers. True when the caller may go on (nothing was unsaved,
+  // it was saved, or dropped); false when the user kept it or the save was
+  // refused.
+  bool settle_unsaved_result();
   void Command1_Click();  // 結果を保存
   void Command2_Click();  // 結果を削除
   void Command3_Click();  // CSV出力
@@ -86,6 +93,8 @@ class HistoryWindow {
   bool show_bets();
   bool show_figures();
   void show_picked_result();
+  // 結果を保存: true when the result went into the file.
+  bool save_result();
   // Tells the user the file could not be read; always false.
   bool unreadable();
 
@@ -96,6 +105,9 @@ class HistoryWindow {
   std::unique_ptr<HistoryStore> store_;
   RaceList list_;
   Period period_;
+  // What the result boxes showed when last filled: the boxes hold a result
+  // not saved while they differ from it.
+  ResultTexts shown_result_;
   bool told_left_out_ = false;
   std::optional<qint64> seen_version_;  // the file's data version when last shown
   bool quiet_ = false;                  // a failure to read is not told now

@@ -37,6 +37,15 @@ void RaceList::add_run(const QString& key, const RaceInputs& race) {
   if (races_.size() > std::size_t(kListedRaces)) races_.resize(kListedRaces);
 }
 
+QString RaceList::race_key(int index) const {
+  return index >= 0 && index < int(races_.size()) ? races_[std::size_t(index)].key : QString();
+}
+
+int RaceList::race_index(const QString& key) const {
+  const auto at = std::find_if(races_.begin(), races_.end(), [&](const auto& r) { return r.key == key; });
+  return at == races_.end() ? -1 : int(at - races_.begin());
+}
+
 const HistoryStore::RaceRow* RaceList::picked_race() const {
   for (const auto& r : races_)
     if (r.key == picked_key_) return &r;

@@ -26,6 +26,10 @@ class RaceList {
   void add_run(const QString& key, const RaceInputs& race);
   void set_bets(std::vector<HistoryStore::BetRow> bets) { bets_ = std::move(bets); }
   bool empty() const { return races_.empty(); }
+  // The key of race `index` of the list (empty: no such row), and the row of
+  // race `key` (-1: not listed).
+  QString race_key(int index) const;
+  int race_index(const QString& key) const;
 
   const HistoryStore::RaceRow* picked_race() const;
   const QString& picked_key() const { return picked_key_; }

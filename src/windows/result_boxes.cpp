@@ -1,7 +1,6 @@
 // The 成績 window's result boxes and the two actions on them.
 #include "windows/result_boxes.h"
 
-#include "history/result_entry.h"
 #include "model/control_names.h"
 #include "state/titles.h"
 #include "text/whole_numbers.h"
@@ -17,7 +16,7 @@ static_assert(std::size(kPayoutBoxes) == std::size(kBetTypes));
 
 }  // namespace
 
-void show_result_boxes(Form& form, const HistoryStore& store, const RaceList& list) {
+ResultTexts show_result_boxes(Form& form, const HistoryStore& store, const RaceList& list) {
   const auto result = list.picked_key().isEmpty() ? std::nullopt : store.result_of(list.picked_key());
   ResultTexts texts;
   if (result) {
@@ -26,6 +25,20 @@ void show_result_boxes(Form& form, const HistoryStore& store, const RaceList& li
     // The field as the runs' inputs gave it, to be corrected when it changed.
     if (const auto field = leading_whole(race->race.field_size)) texts.field = QString::number(*field);
   }
+  put_result_box_texts(form, texts);
+  return texts;
+}
+
+ResultTexts result_box_texts(const Form& form) {
+  ResultTexts texts;
+  texts.field = form[form4::Text4].text;
+  texts.scratched = form[form4::Text5].text;
+  for (std::size_t i = 0; i < 3; ++i) texts.places[i] = form[kPlaceBoxes[i]].text;
+  for (std::size_t i = 0; i < std::size(kBetTypes); ++i) texts.payouts[i] = form[kPayoutBoxes[i]].text;
+  return texts;
+}
+
+void put_result_box_texts(Form& form, const ResultTexts& texts) {
   form[form4::Text4].text = texts.field;
   form[form4::Text5].text = texts.scratched;
   for (std::size_t i = 0; i < 3; ++i) form[kPlaceBoxes[i]].text = texts.places[i];
@@ -38,12 +51,7 @@ bool save_result_from_boxes(const Form& form, Platform& platform, HistoryStore& 
     platform.message(QStringLiteral("結果を入力するレースを一覧から選んで下さい。"), kAppTitle, Buttons::OK);
     return false;
   }
-  ResultTexts texts;
-  texts.field = form[form4::Text4].text;
-  texts.scratched = form[form4::Text5].text;
-  for (std::size_t i = 0; i < 3; ++i) texts.places[i] = form[kPlaceBoxes[i]].text;
-  for (std::size_t i = 0; i < std::size(kBetTypes); ++i) texts.payouts[i] = form[kPayoutBoxes[i]].text;
-  const ParsedResult parsed = result_from_texts(texts);
+  const ParsedResult parsed = result_from_texts(result_box_texts(form));
   if (!parsed.result) {
     platform.message(parsed.problem, kAppTitle, Buttons::OK);
     return false;

@@ -171,7 +171,7 @@ TEST(HistoryRecording, ARunThatAMessageEndsIsNoPrediction) {
     SCOPED_TRACE(c.why);
     Session s;
     if (QString(c.why).contains("closed"))
-      s.platform().on_pause = [&s](float) { s.app().main_window_closed(); };
+      s.platform().on_pause = [&s](float) { s.app().window_closed("Form1"); };
     const auto d = s.dump(c.script);
     EXPECT_TRUE(runs(d).isEmpty());
   }
@@ -649,4 +649,121 @@ TEST(HistoryWindow, TheCsvFileIsChosenInAFileDialog) {
     if (e.toObject()["kind"] == "file_dialog") chosen << e.toObject()["chosen"].toString("(cancelled)");
   EXPECT_EQ(chosen, (QStringList{"(cancelled)", s.path("sub/成績.csv")}));
   EXPECT_EQ(control(d, "Form4.Text14")["text"].toString(), s.path("sub/成績.csv"));
+}
+
+TEST(HistoryWindow, AResultNotSavedIsSavedDroppedOrKeptAsTheUserAnswersBeforeItGoes) {
+  // Each way the result boxes go, and the window that closes with it (none:
+  // the list's other race is picked instead).
+  const struct {
+    const char* name;
+    const char* closes;
+    void (*go)(Session&);
+  } paths[] = {
+      {"戻る", "Form4", [](Session& s) { s.run("click Form4.Command4"); }},
+      {"成績's close button", "Form4", [](Session& s) { s.app().window_closed("Form4"); }},
+      {"THE END", "Form1", [](Session& s) { s.run("click Command5"); }},
+      {"the main window's close button", "Form1", [](Session& s) { s.app().window_closed("Form1"); }},
+      {"THE END during a staging", "Form1",
+       [](Session& s) {
+         int pauses = 0;
+         s.platform().on_pause = [&](float) {
+           if (++pauses == 1) s.app().click("Form1", "Command5");
+         };
+         s.run("click Command1");  // 魔界3連単: a staging of many pauses
+         s.platform().on_pause = nullptr;
+       }},
+      {"the other race picked", nullptr, [](Session& s) { s.run("select Form4.Grid1 1"); }},
+  };
+  QStringList refused = kResult;
+  refused[2] = "";
+  const struct {
+    const char* name;
+    const char* answer;  // given before, or nullptr
+    QStringList typed;   // empty: nothing typed
+    const char* logged;  // the answer the question logs
+    bool goes, saved;
+    const char* refusal;  // the message that follows the question
+  } answers[] = {
+      {"nothing typed", nullptr, {}, nullptr, true, false, nullptr},
+      {"保存", "Save", kResult, "Save", true, true, nullptr},
+      {"保存 of a result the form refuses", "Save", refused, "Save", false, false,
+       "1着の馬番を入力して下さい。"},
+      {"破棄", "Discard", kResult, "Discard", true, false, nullptr},
+      {"キャンセル", "Cancel", kResult, "Cancel", false, false, nullptr},
+      {"no answer", nullptr, kResult, "Cancel", false, false, nullptr},
+  };
+  for (const auto& path : paths) {
+    for (const auto& a : answers) {
+      SCOPED_TRACE(QString("%1, %2").arg(path.name, a.name).toStdString());
+      Session s;
+      s.run(kInputs);
+      s.app().history().open_store(s.path("h.sqlite"));
+      // Two races without a result: 2010/04/11 (picked first) and 2010/04/10.
+      s.run("click Command11\nselect Combo4 10\nclick Command11\nclick Command14\n" +
+            (a.typed.isEmpty() ? QString() : result_script(a.typed)) +
+            (a.answer ? QString("answer %1\n").arg(a.answer) : QString()));
+      s.dump();
+      path.go(s);
+      const auto d = s.dump();
+
+      const QJsonArray asked = events_of(d, "message");
+      if (!a.logged) {
+        EXPECT_TRUE(asked.isEmpty()) << messages(d).join("|").toStdString();
+      } else {
+        ASSERT_FALSE(asked.isEmpty());
+        EXPECT_EQ(
+            asked[0].toObject(),
+            (QJsonObject{{"kind", "message"},
+                         {"text", "2010/04/11 東京 01Ｒ の結果の入力が保存されていません。\r保存しますか？"},
+                         {"title", "競馬予想 Quilo ピルピルθK"},
+                         {"buttons", "SaveDiscardCancel"},
+                         {"answer", a.logged},
+                         {"default", "Cancel"}}));
+        EXPECT_EQ(messages(d).mid(1), a.refusal ? QStringList{a.refusal} : QStringList());
+      }
+      const QJsonObject windows = d["windows"].toObject();
+      if (path.closes) {
+        EXPECT_EQ(windows[path.closes].toBool(), !a.goes);
+      } else {
+        EXPECT_EQ(control(d, "Form4.Grid1")["selected"].toInt(), a.goes ? 1 : 0);
+      }
+      EXPECT_EQ(d["history"].toObject()["results"].toArray().size(), a.saved ? 1 : 0);
+      if (!a.typed.isEmpty() && windows["Form4"].toBool()) {
+        EXPECT_EQ(control(d, "Form4.Text6")["text"].toString() == a.typed[5], !a.goes)
+            << "kept as typed only while the user keeps it";
+      }
+      if (QString(path.name).contains("staging")) {
+        // The program ends at once, or the run goes on to its end.
+        EXPECT_EQ(event_lines(d).filter("pause").size() == 1, a.goes);
+        EXPECT_EQ(runs(d).size(), a.goes ? 2 : 3);
+      }
+    }
+  }
+}
+
+TEST(HistoryWindow, AnAnswerTheQuestionDoesNotOfferStopsTheScript) {
+  const struct {
+    const char* script;
+    const char* told;
+  } cases[] = {
+      {"type Form4.Text1 5\nanswer OK\nclick Form4.Command4",
+       "answer OK does not fit a question with SaveDiscardCancel"},
+      {"answer Save\nclick Form4.Command8", nullptr},  // an OK box takes no answer
+      {"select Form4.Grid2 0\nanswer Discard\nclick Form4.Command8",
+       "answer Discard does not fit a question with OKCancel"},
+      {"answer Later", "answer needs OK, Cancel, Save or Discard"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    Session s;
+    s.run(kInputs + "click Command11\nclick Command14");
+    const auto err = s.runner().run_script(c.script);
+    EXPECT_EQ(err.has_value(), c.told != nullptr);
+    if (c.told) {
+      EXPECT_TRUE(err->contains(c.told)) << err->toStdString();
+    }
+    // The question got its default: nothing closed, nothing removed.
+    EXPECT_TRUE(s.app().history().form.open);
+    EXPECT_EQ(runs(s.dump()).size(), 1);
+  }
 }

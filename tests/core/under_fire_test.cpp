@@ -169,7 +169,7 @@ TEST(UnderFire, ClosingDuringEveryPause) {
         s.platform().on_pause = [&](float) {
           if (++seen != k) return;
           if (close_box)
-            s.app().main_window_closed();
+            s.app().window_closed("Form1");
           else
             s.app().click("Form1", "Command5");
         };

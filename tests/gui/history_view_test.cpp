@@ -1,6 +1,7 @@
 // The 成績 window on screen: its tables follow the history, a row picked
 // with the mouse picks the race, a result typed and saved shows in the
-// figures, and the chart draws its lines; without the module of the chart and
+// figures, and the chart draws its lines; a result typed and not saved is
+// asked about in a box of three buttons; without the module of the chart and
 // of printing, both say so.
 #include "desktop_fixture.h"
 #include "gui/desktop_platform.h"
@@ -14,11 +15,15 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
+
+#include <functional>
 
 using namespace quilo;
 
@@ -57,20 +62,23 @@ int pixels_near(const QImage& image, const QColor& colour) {
   return n;
 }
 
-}  // namespace
-
-TEST(HistoryView, ResultEnteredOnScreenShowsInTheFiguresAndTheChart) {
-  test::Desktop d;
+// Two place predictions (no pause) on two days, then the 成績 window opened.
+FormView& open_with_two_races(test::Desktop& d) {
   FormView& main = d.view(1);
   QTest::keyClicks(main.findChild<QLineEdit*>("Text1"), "1.5");
   QTest::keyClicks(main.findChild<QLineEdit*>("Text2"), "4.0");
-  // Two place predictions (no pause) on two days.
   QTest::mouseClick(main.findChild<QAbstractButton*>("Command11"), Qt::LeftButton);
   emit main.findChild<QComboBox*>("Combo4")->activated(1);
   QTest::mouseClick(main.findChild<QAbstractButton*>("Command11"), Qt::LeftButton);
   QTest::mouseClick(main.findChild<QAbstractButton*>("Command14"), Qt::LeftButton);
+  return d.view(4);
+}
 
-  FormView& window = d.view(4);
+}  // namespace
+
+TEST(HistoryView, ResultEnteredOnScreenShowsInTheFiguresAndTheChart) {
+  test::Desktop d;
+  FormView& window = open_with_two_races(d);
   ASSERT_TRUE(window.isVisible());
   EXPECT_EQ(window.windowTitle(), "成績");
   auto* races = window.findChild<QTableView*>("Grid1");
@@ -155,6 +163,57 @@ TEST(HistoryView, ResultEnteredOnScreenShowsInTheFiguresAndTheChart) {
   QTest::keyClick(&window, Qt::Key_Escape);
   EXPECT_FALSE(window.isVisible());
   EXPECT_FALSE(d.shell.app().history().form.open);
+}
+
+TEST(HistoryView, AResultNotSavedIsAskedAboutWithThreeButtonsAndEscKeepsIt) {
+  test::Desktop d;
+  FormView& window = open_with_two_races(d);
+  QTest::keyClicks(window.findChild<QLineEdit*>("Text1"), "5");
+
+  // Each box that opens: its buttons, then the key or the button that answers it.
+  QStringList buttons;
+  std::function<void(QMessageBox*)> answer = [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); };
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    buttons.clear();
+    for (QAbstractButton* b : box->buttons()) buttons << b->text();
+    buttons.sort();
+    answer(box);
+  });
+  poll.start();
+
+  // The other race, clicked: Esc keeps the race, its row and what was typed.
+  auto* races = window.findChild<QTableView*>("Grid1");
+  races->show();
+  QTest::mouseClick(races->viewport(), Qt::LeftButton, {},
+                    races->visualRect(races->model()->index(1, 1)).center());
+  EXPECT_EQ(buttons, (QStringList{"キャンセル", "保存", "破棄"}));
+  QTest::qWait(50);
+  EXPECT_EQ(d.shell.app().history().form["Grid1"].selected, 0);
+  EXPECT_EQ(races->currentIndex().row(), 0);
+  EXPECT_EQ(races->selectionModel()->selectedRows().value(0).row(), 0);
+  EXPECT_EQ(window.findChild<QLineEdit*>("Text1")->text(), "5");
+
+  // The close buttons of the window and of the main window: Esc keeps them
+  // open; then 破棄 closes the window.
+  for (FormView* closed : {&window, &d.view(1)}) {
+    buttons.clear();
+    closed->close();
+    EXPECT_EQ(buttons.size(), 3);
+    EXPECT_TRUE(closed->isVisible());
+  }
+  EXPECT_TRUE(d.shell.app().main().form.open);
+  answer = [](QMessageBox* box) {
+    for (QAbstractButton* b : box->buttons())
+      if (b->text() == "破棄") b->click();
+  };
+  window.close();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_FALSE(d.shell.app().history().form.open);
+  EXPECT_TRUE(d.shell.app().history().store().read()->results.empty());
 }
 
 TEST(HistoryView, WithoutTheReportModuleTheChartAndPrintingSaySo) {
