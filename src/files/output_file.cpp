@@ -80,8 +80,8 @@ QString os_error() { return platform::SystemError::last().text(); }
 
 }  // namespace
 
-std::optional<QString> append_to_file(const QString& path, const QByteArray& bytes,
-                                      const ChunkWriter& writer) {
+std::optional<QString> append_to_file(const QString& path, const QByteArray& bytes, const ChunkWriter& writer,
+                                      const TargetCheck& check) {
   const ChunkWriter& write = writer ? writer : ChunkWriter(write_chunk);
   const QByteArray name = QFile::encodeName(path);
   // The descriptor of the file being appended to, closed on every way out
@@ -119,6 +119,14 @@ std::optional<QString> append_to_file(const QString& path, const QByteArray& byt
       return QStringLiteral("ファイルが書き込みの最中に置き換えられたため、出力できませんでした。");
   }
   const FileId id = st->id;
+  // What the name leads to now, not when the user named it: a link made
+  // meanwhile may lead into a file of the program's own.
+  if (check) {
+    if (auto refused = check(id)) {
+      if (created && st->size == 0) platform::remove_file(name);
+      return refused;
+    }
+  }
   // An append that an ended program left half done is taken back first.
   if (!roll_back_unfinished_append(file.descriptor(), path, id))
     return QStringLiteral("前回の書きかけの出力を取り除けなかったため、出力できませんでした（%1）。")

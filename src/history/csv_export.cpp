@@ -114,13 +114,21 @@ QByteArray history_csv(const std::vector<RunRecord>& runs, const ResultsByRace& 
 
 std::optional<QString> write_history_csv(const QString& path, const std::vector<RunRecord>& runs,
                                          const ResultsByRace& results, CsvEncoding encoding,
-                                         CommandName command_name) {
+                                         CommandName command_name, const LastCheck& check) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly))
     return QStringLiteral("ファイルを作れませんでした（%1）。").arg(file.errorString());
   const QByteArray bytes = history_csv(runs, results, encoding, command_name);
-  if (file.write(bytes) != bytes.size() || !file.commit())
+  if (file.write(bytes) != bytes.size())
     return QStringLiteral("ファイルに書き込めませんでした（%1）。").arg(file.errorString());
+  // The name may lead elsewhere now than when the user named it.
+  if (check) {
+    if (auto refused = check()) {
+      file.cancelWriting();  // the temporary file goes with `file`
+      return refused;
+    }
+  }
+  if (!file.commit()) return QStringLiteral("ファイルに書き込めませんでした（%1）。").arg(file.errorString());
   return std::nullopt;
 }
 

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,10 +32,15 @@ using CommandName = QString (*)(const QString& control);
 QByteArray history_csv(const std::vector<RunRecord>& runs, const ResultsByRace& results, CsvEncoding encoding,
                        CommandName command_name);
 
+// Why the file must not be written after all, asked at the last moment
+// before it takes the file's place; nullopt when it may.
+using LastCheck = std::function<std::optional<QString>()>;
+
 // Writes the file whole or not at all (a file that is there stays as it was
-// when the write fails). Returns what went wrong, in Japanese, or nullopt.
+// when the write fails or `check` refuses it). Returns what went wrong, in
+// Japanese, or nullopt.
 std::optional<QString> write_history_csv(const QString& path, const std::vector<RunRecord>& runs,
                                          const ResultsByRace& results, CsvEncoding encoding,
-                                         CommandName command_name);
+                                         CommandName command_name, const LastCheck& check = {});
 
 }  // namespace quilo

@@ -82,6 +82,7 @@ std::optional<Answer> answer_named(const QString& name) {
 }
 
 Answer HeadlessPlatform::message(const QString& text, const QString& title, Buttons buttons) {
+  if (on_message) on_message(text);
   // Without an answer given, the default button is pressed, as Enter would.
   const ButtonSet& set = button_set(buttons);
   Answer answer = set.preset;

@@ -69,6 +69,9 @@ class HeadlessPlatform : public Platform {
   // Runs at the start of every pause, with the pause's length: lets a test act
   // as a user who presses buttons while a command waits.
   std::function<void(float)> on_pause;
+  // Runs as every message box shows, with its text: lets a test act while
+  // the user reads a question.
+  std::function<void(const QString&)> on_message;
 
  private:
   void log(const QJsonObject& event);

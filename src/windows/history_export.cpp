@@ -3,6 +3,7 @@
 
 #include "engines/prediction_commands.h"
 #include "files/output_file.h"
+#include "files/regular_file.h"
 #include "model/control_names.h"
 #include "state/titles.h"
 
@@ -63,7 +64,12 @@ bool export_history_csv(const Form& form, Platform& platform, const StartupFiles
       form[form4::Option2].checked ? CsvEncoding::Utf8WithBom : CsvEncoding::Windows31J;
   const auto contents = store.read();
   if (!contents) return false;
-  if (auto reason = write_history_csv(path, contents->runs, contents->results, encoding, prediction_name))
+  const auto still_allowed = [&]() -> std::optional<QString> {
+    if (auto reason = own_files.refusal(path)) return reason;
+    return pseudo_file_refusal(path, Use::Write);
+  };
+  if (auto reason = write_history_csv(path, contents->runs, contents->results, encoding, prediction_name,
+                                      still_allowed))
     return refused(*reason);
   platform.message(QStringLiteral("成績を「%1」に書き出しました。").arg(path), kAppTitle, Buttons::OK);
   return true;

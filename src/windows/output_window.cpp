@@ -86,7 +86,8 @@ void OutputWindow::Command1_Click() {
   if (go == Answer::Cancel) return;
 
   const QByteArray entry = output_entry_bytes(output_lines_);
-  const auto failure = append_to_file(path, entry);
+  const auto failure = append_to_file(
+      path, entry, {}, [&](const platform::FileId& opened) { return startup_files_.refusal(path, opened); });
   // A record of an earlier, unfinished append that was not this file's own.
   for (const QString& notice : take_append_notices()) platform_.message(notice, kAppTitle, Buttons::OK);
   if (failure) return refused(not_written, *failure);
