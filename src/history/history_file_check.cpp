@@ -5,6 +5,8 @@
 // shared memory on a private copy).
 #include "history/history_store.h"
 
+#include "history/schema_objects.h"
+
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -38,7 +40,9 @@ enum class View {
 
 struct Look {
   View view = View::Failed;
-  int version = 0;
+  qint64 version = 0;
+  qint64 application_id = 0;
+  QStringList objects;   // its tables, indexes, triggers and views (see schema_objects)
   bool sound = true;     // the quick check passed, when asked for
   bool checked = false;  // the quick check ran
   QString error;
@@ -54,6 +58,23 @@ bool is_damage(const QSqlError& e) {
 QString read_only_uri(const QString& file, const char* parameters) {
   return QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro") +
          QLatin1String(parameters);
+}
+
+// The schema objects, the application id and the schema version of a database.
+bool read_schema(QSqlDatabase& db, QSqlError& error, Look& look) {
+  const auto objects = schema_objects(db, error);
+  if (!objects) return false;
+  look.objects = *objects;
+  QSqlQuery q(db);
+  for (const auto& [pragma, value] :
+       {std::pair{"application_id", &look.application_id}, std::pair{"user_version", &look.version}}) {
+    if (!q.exec(QStringLiteral("PRAGMA ") + QLatin1String(pragma)) || !q.next()) {
+      error = q.lastError();
+      return false;
+    }
+    *value = q.value(0).toLongLong();
+  }
+  return true;
 }
 
 // How long a check of the whole file holds: a file checked within this many
@@ -75,39 +96,35 @@ Look look_at(const QString& uri, bool check, const QDate& today = {}) {
     };
     if (!db.open()) {
       failed(db.lastError());
-    } else if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
-                                      " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"))) {
-      failed(q.lastError());
+    } else if (QSqlError error; !read_schema(db, error, look)) {
+      failed(error);
     } else {
       QStringList tables;
-      while (q.next()) tables << q.value(0).toString();
-      if (q.lastError().isValid()) {
-        failed(q.lastError());
-      } else if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
-        failed(q.lastError());
-      } else {
-        look.version = q.value(0).toInt();
-        const bool own =
-            look.version > 0 && tables.contains(QLatin1String("runs")) &&
-            tables.contains(QLatin1String("bets")) &&
-            (tables.contains(QLatin1String("results")) || tables.contains(QLatin1String("race_results")));
-        look.view = tables.isEmpty() ? View::Empty : own ? View::Own : View::Other;
-        if (check && own && today.isValid() && tables.contains(QLatin1String("meta")) &&
-            q.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'checked'")) && q.next()) {
-          const QDate last = QDate::fromString(q.value(0).toString(), Qt::ISODate);
-          if (last.isValid() && last.daysTo(today) >= 0 && last.daysTo(today) < kCheckDays) check = false;
-        }
-        look.checked = check && look.view != View::Other;
-        // The check reads every page; its first line names what is wrong.
-        if (check && look.view != View::Other) {
-          if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
-            failed(q.lastError());
-          } else if (!q.next()) {
-            failed(q.lastError());
-          } else if (q.value(0).toString() != QLatin1String("ok")) {
-            look.sound = false;
-            look.error = q.value(0).toString();
-          }
+      for (const QString& o : look.objects)
+        if (o.startsWith(QLatin1String("table "))) tables << o.section(QLatin1Char(' '), 1, 1);
+      // Another program's application id makes any file its own, even an empty one.
+      const bool no_other_id =
+          look.application_id == 0 || look.application_id == HistoryStore::kApplicationId;
+      const bool own =
+          no_other_id && look.version > 0 && tables.contains(QLatin1String("runs")) &&
+          tables.contains(QLatin1String("bets")) &&
+          (tables.contains(QLatin1String("results")) || tables.contains(QLatin1String("race_results")));
+      look.view = !no_other_id ? View::Other : tables.isEmpty() ? View::Empty : own ? View::Own : View::Other;
+      if (check && own && today.isValid() && tables.contains(QLatin1String("meta")) &&
+          q.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'checked'")) && q.next()) {
+        const QDate last = QDate::fromString(q.value(0).toString(), Qt::ISODate);
+        if (last.isValid() && last.daysTo(today) >= 0 && last.daysTo(today) < kCheckDays) check = false;
+      }
+      look.checked = check && look.view != View::Other;
+      // The check reads every page; its first line names what is wrong.
+      if (check && look.view != View::Other) {
+        if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
+          failed(q.lastError());
+        } else if (!q.next()) {
+          failed(q.lastError());
+        } else if (q.value(0).toString() != QLatin1String("ok")) {
+          look.sound = false;
+          look.error = q.value(0).toString();
         }
       }
     }
@@ -125,7 +142,7 @@ Look look_at_copy(const QString& file, bool file_present, const QDate& today) {
   const QString copy = dir.filePath(QStringLiteral("history"));
   const bool copied = file_present ? QFile::copy(file, copy) : QFile(copy).open(QIODevice::WriteOnly);
   if (!dir.isValid() || !copied || !QFile::copy(file + QStringLiteral("-wal"), copy + QStringLiteral("-wal")))
-    return {View::Failed, 0, true, false, QStringLiteral("一時ファイルを作れません")};
+    return {.view = View::Failed, .error = QStringLiteral("一時ファイルを作れません")};
   return look_at(read_only_uri(copy, ""), true, today);
 }
 
@@ -159,12 +176,22 @@ HistoryStore::Kind HistoryStore::inspect(const QString& file, int latest, const 
   if (seen.view == View::Failed) return Kind::Unreadable;
   if (seen.view == View::Own || seen.view == View::Empty) {
     if (!seen.sound) return Kind::Damaged;
-    return seen.version > latest ? Kind::Newer : Kind::Own;
+    if (seen.version > latest) return Kind::Newer;
+    // A trigger, a view or a table the program did not make would run or
+    // be kept with every record: such a file is no history of the program's.
+    if (seen.view == View::Own) {
+      const QStringList extra = foreign_objects(seen.objects, expected_objects(int(seen.version)));
+      if (!extra.isEmpty()) {
+        error_ = extra.join(QStringLiteral("、"));
+        return Kind::NotOurs;
+      }
+    }
+    return Kind::Own;
   }
   // Someone else's tables, or none that can be read. The file alone tells a
   // history spoilt by a log that is not its own from another database.
   const Look alone = !logged ? seen
-                     : empty ? Look{View::Empty}
+                     : empty ? Look{.view = View::Empty}
                              : look_at(read_only_uri(file, "&immutable=1"), false);
   switch (alone.view) {
     case View::Own:

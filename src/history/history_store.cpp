@@ -2,6 +2,7 @@
 #include "history/history_store.h"
 
 #include "files/regular_file.h"
+#include "history/schema_objects.h"
 #include "text/whole_numbers.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 #include <QVariant>
 
 #include <algorithm>
@@ -428,32 +430,51 @@ const std::vector<HistoryStore::Migration>& HistoryStore::migrations() {
   return steps;
 }
 
-HistoryStore::HistoryStore(const QString& path, const QDateTime& now, const std::vector<Migration>& steps)
-    : connection_(new_connection_name()) {
+HistoryStore::HistoryStore(const QString& path, const QDateTime& now, const std::vector<Migration>& steps,
+                           Hooks hooks)
+    : connection_(new_connection_name()), steps_(steps), hooks_(std::move(hooks)), opened_at_(now) {
   if (path.isEmpty()) {
-    open_memory(steps);
+    open_memory();
     return;
   }
-  const QFileInfo info(path);
-  const QString file = info.absoluteFilePath();
+  path_ = QFileInfo(path).absoluteFilePath();
+  open_path(path_, now);
+}
+
+void HistoryStore::open_path(const QString& file, const QDateTime& now) {
+  close();
+  notice_.clear();
+  checked_ = false;
+  const QFileInfo info(file);
   const QString shown = QDir::toNativeSeparators(file);
   const QString in_memory = QStringLiteral("今回の予想は記録しますが、終了すると消えます。");
   const QString left_alone = QStringLiteral("ファイルには手を付けていません。");
   if (info.exists() && !info.isFile()) {
     notice_ = QStringLiteral("成績ファイル %1 はファイルではないため使えません。").arg(shown) + in_memory;
-    open_memory(steps);
+    open_memory();
     return;
   }
   if (const auto pseudo = pseudo_file_refusal(file, Use::Write)) {
     notice_ = QStringLiteral("成績ファイル %1 は使えません。").arg(shown) + *pseudo + left_alone + in_memory;
-    open_memory(steps);
+    open_memory();
     return;
+  }
+  // The program's other files never become the history, nor its log.
+  if (hooks_.refuse) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      if (const auto reason = hooks_.refuse(file + QLatin1String(suffix))) {
+        notice_ =
+            QStringLiteral("成績ファイル %1 は使えません。").arg(shown) + *reason + left_alone + in_memory;
+        open_memory();
+        return;
+      }
+    }
   }
   const QString newer =
       QStringLiteral("成績ファイル %1 は新しい版の Quilo で作られたため、この版では書き込みません。")
           .arg(shown) +
       in_memory;
-  const int latest = steps.empty() ? 0 : steps.back().version;
+  const int latest = steps_.empty() ? 0 : steps_.back().version;
   QString aside;
   switch (inspect(file, latest, now.date())) {
     case Kind::Missing:
@@ -469,13 +490,13 @@ HistoryStore::HistoryStore(const QString& path, const QDateTime& now, const std:
         notice_ = QStringLiteral("成績ファイル %1 は壊れていますが、別の名前に移せませんでした（%2）。")
                       .arg(shown, error_) +
                   in_memory;
-        open_memory(steps);
+        open_memory();
         return;
       }
       break;
     case Kind::Newer:
       notice_ = newer;
-      open_memory(steps);
+      open_memory();
       return;
     case Kind::OtherDatabase:
       notice_ = QStringLiteral(
@@ -483,26 +504,42 @@ HistoryStore::HistoryStore(const QString& path, const QDateTime& now, const std:
                     "成績ファイルには使いません。")
                     .arg(shown) +
                 left_alone + in_memory;
-      open_memory(steps);
+      open_memory();
+      return;
+    case Kind::NotOurs:
+      notice_ = QStringLiteral(
+                    "成績ファイル %1 には Quilo が作らないもの（%2）が加えられているため、"
+                    "成績ファイルには使いません。")
+                    .arg(shown, error_) +
+                left_alone + in_memory;
+      open_memory();
       return;
     case Kind::NotDatabase:
       notice_ =
           QStringLiteral("%1 は成績ファイル（データベース）ではありません。成績ファイルには使いません。")
               .arg(shown) +
           left_alone + in_memory;
-      open_memory(steps);
+      open_memory();
       return;
     case Kind::Unreadable:
       notice_ = QStringLiteral("成績ファイル %1 を開けませんでした（%2）。").arg(shown, error_) + in_memory;
-      open_memory(steps);
+      open_memory();
       return;
   }
-  switch (open_file(file, steps)) {
+  take_back_companions(file);
+  // A file the user may only read is read, and nothing is made beside it.
+  const bool read_only = QFileInfo::exists(file) && !QFileInfo(file).isWritable();
+  switch (open_file(file, read_only)) {
     case Opening::Newer:
       notice_ = newer;
       break;
     case Opening::Ready:
-      if (checked_) note_checked(now.date());
+      if (checked_ && !read_only) note_checked(now.date());
+      if (read_only)
+        notice_ = QStringLiteral(
+                      "成績ファイル %1 には書き込みが許可されていないため、これまでの成績を見るだけに"
+                      "します。予想は記録できません。")
+                      .arg(shown);
       if (!aside.isEmpty())
         notice_ = QStringLiteral(
                       "成績ファイル %1 は壊れていました。そのファイルは %2 に移し、新しい成績ファイルを"
@@ -520,7 +557,7 @@ HistoryStore::HistoryStore(const QString& path, const QDateTime& now, const std:
       notice_ = QStringLiteral("成績ファイル %1 を開けませんでした（%2）。").arg(shown, error_) + in_memory;
       break;
   }
-  open_memory(steps);
+  open_memory();
 }
 
 // The logs go first: a log left under the old name would be read as the log
@@ -548,6 +585,32 @@ QString HistoryStore::move_aside(const QString& file, const QDateTime& now) {
   return {};
 }
 
+// A session that could only read the file (an older Quilo, the file made
+// read-only for a while, another user) may have left its log and shared
+// memory behind, which the owner then could not write: every record would
+// fail. The owner's own get their write permission back; another user's
+// are removed when the log is empty, as a log with nothing in it holds
+// nothing and the shared memory is made again from the log.
+void HistoryStore::take_back_companions(const QString& file) {
+  if (!QFileInfo::exists(file) || !QFileInfo(file).isWritable()) return;
+  const QString wal = file + QStringLiteral("-wal"), shm = file + QStringLiteral("-shm");
+  bool others = false;
+  for (const QString& companion : {wal, shm}) {
+    const QFileInfo info(companion);
+    if (!info.exists() || info.isWritable()) continue;
+    const auto st = platform::file_status(QFile::encodeName(companion), platform::Links::DoNotFollow);
+    if (st && st->kind == platform::FileKind::Regular && st->owned_by_user)
+      QFile::setPermissions(companion,
+                            QFile::permissions(companion) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    else
+      others = true;
+  }
+  if (others && QFileInfo(wal).size() == 0) {
+    QFile::remove(shm);
+    QFile::remove(wal);
+  }
+}
+
 HistoryStore::~HistoryStore() { close(); }
 
 void HistoryStore::close() {
@@ -555,31 +618,66 @@ void HistoryStore::close() {
     QSqlDatabase::database(connection_, false).close();
     QSqlDatabase::removeDatabase(connection_);
   }
+  file_.clear();
+  log_ids_.clear();
+  read_only_ = false;
+  opened_id_.reset();
+  schema_cookie_.reset();
+  copy_.reset();
 }
 
-void HistoryStore::open_memory(const std::vector<Migration>& steps) {
+void HistoryStore::open_memory() {
   close();
-  file_.clear();
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
   db.setDatabaseName(QStringLiteral(":memory:"));
   if (!db.open()) return;
   // As in a file: a removed run takes its bets with it, so that the next
   // run, which may get its number, records whole.
   QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys=ON"));
-  migrate(steps);
+  migrate();
 }
 
-HistoryStore::Opening HistoryStore::open_file(const QString& path, const std::vector<Migration>& steps) {
+namespace {
+
+// The file as SQLite reads it without writing, and without making its log
+// or shared memory (they would be the reader's, and the owner could not
+// write them): the file alone when its log is empty, the log through the
+// shared memory opened read-only when there is one, and otherwise a private
+// copy of both, made in `copy`.
+QString read_only_name(const QString& file, std::unique_ptr<QTemporaryDir>& copy) {
+  const QString url = QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
+  const QFileInfo log(file + QStringLiteral("-wal"));
+  if (!log.exists() || log.size() == 0) return url + QStringLiteral("?mode=ro&immutable=1");
+  if (QFileInfo::exists(file + QStringLiteral("-shm")))
+    return url + QStringLiteral("?mode=ro&readonly_shm=1");
+  copy = std::make_unique<QTemporaryDir>();
+  const QString copied = copy->filePath(QStringLiteral("history.sqlite"));
+  if (!copy->isValid() || !QFile::copy(file, copied) ||
+      !QFile::copy(file + QStringLiteral("-wal"), copied + QStringLiteral("-wal")))
+    return {};
+  return QUrl::fromLocalFile(copied).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro");
+}
+
+}  // namespace
+
+HistoryStore::Opening HistoryStore::open_file(const QString& path, bool read_only) {
   close();
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-  db.setDatabaseName(path);
-  db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+  const QString busy = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
+  if (read_only) {
+    db.setDatabaseName(read_only_name(path, copy_));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI;") + busy);
+  } else {
+    db.setDatabaseName(path);
+    db.setConnectOptions(busy);
+  }
   if (!db.open()) {
     error_ = db.lastError().text();
     return Opening::Failed;
   }
   QSqlQuery q(db);
   for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON"}) {
+    if (read_only) break;
     if (!q.exec(QLatin1String(sql))) {
       error_ = q.lastError().text();
       return Opening::Failed;
@@ -587,10 +685,35 @@ HistoryStore::Opening HistoryStore::open_file(const QString& path, const std::ve
   }
   q.finish();
   // Another instance of a newer version may have moved the file on since it was looked at.
-  const int latest = steps.empty() ? 0 : steps.back().version;
-  if (schema_version() > latest) return Opening::Newer;
-  if (!migrate(steps)) return Opening::NotMigrated;
+  const int latest = steps_.empty() ? 0 : steps_.back().version;
+  const int version = schema_version();
+  if (version > latest) return Opening::Newer;
+  if (read_only && version < latest) {
+    error_ = QStringLiteral("書き込みが許可されていません");
+    return Opening::NotMigrated;
+  }
+  if (!read_only && !migrate()) return Opening::NotMigrated;
+  // Every file the program keeps says whose it is, also one an older
+  // version made.
+  if (!read_only && (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next() ||
+                     q.value(0).toLongLong() != kApplicationId)) {
+    q.finish();
+    q.exec(QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId));
+  }
+  q.finish();
+  if (q.exec(QStringLiteral("PRAGMA schema_version")) && q.next()) schema_cookie_ = q.value(0).toLongLong();
+  q.finish();
+  const auto st = platform::file_status(QFile::encodeName(path), platform::Links::Follow);
+  if (st) opened_id_ = st->id;
+  // The log and its shared memory this connection holds, known by what they
+  // are: once the file is moved or removed, what stands under their names
+  // may be another file's.
+  for (const char* suffix : {"-wal", "-shm"})
+    if (const auto log = platform::file_status(QFile::encodeName(path + QLatin1String(suffix)),
+                                               platform::Links::DoNotFollow))
+      log_ids_.push_back(log->id);
   file_ = path;
+  read_only_ = read_only;
   return Opening::Ready;
 }
 
@@ -607,13 +730,37 @@ int HistoryStore::schema_version() const {
   return q.value(0).toInt();
 }
 
+const QStringList& HistoryStore::expected_objects(int version) {
+  if (const auto at = expected_.constFind(version); at != expected_.constEnd()) return *at;
+  const QString name = new_connection_name();
+  QStringList objects;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(QStringLiteral(":memory:"));
+    if (db.open()) {
+      QSqlQuery q(db);
+      QString error;
+      for (const Migration& step : steps_) {
+        if (step.version > version) break;
+        for (const QString& sql : step.statements) q.exec(sql);
+        if (step.fill) step.fill(name, error);
+      }
+      q.finish();
+      QSqlError e;
+      objects = schema_objects(db, e).value_or(QStringList());
+    }
+  }
+  QSqlDatabase::removeDatabase(name);
+  return *expected_.insert(version, objects);
+}
+
 // Each step runs in a transaction of its own with the version it brings, so
 // that a step that fails leaves the file as it was; another instance that
 // migrated meanwhile is seen once the lock is had.
-bool HistoryStore::migrate(const std::vector<Migration>& steps) {
+bool HistoryStore::migrate() {
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   QSqlQuery q(db);
-  for (const Migration& step : steps) {
+  for (const Migration& step : steps_) {
     if (schema_version() >= step.version) continue;
     if (!exec_query(q, QStringLiteral("BEGIN IMMEDIATE"), error_)) return false;
     bool ok = schema_version() < step.version;
@@ -640,13 +787,145 @@ bool HistoryStore::migrate(const std::vector<Migration>& steps) {
   return true;
 }
 
-bool HistoryStore::record(const Prediction& p, const QDateTime& when) {
+std::optional<HistoryStore::Moved> HistoryStore::check_file() {
+  // In memory, or read only: nothing of a file's to look after.
+  if (file_.isEmpty() || read_only_) return std::nullopt;
+  const auto st = platform::file_status(QFile::encodeName(file_), platform::Links::Follow);
+  if (!st) {
+    const auto kind = platform::SystemError::last().kind();
+    if (kind == platform::SystemError::Kind::Missing || kind == platform::SystemError::Kind::NotAFolder)
+      return Moved::Gone;
+    return std::nullopt;  // cannot be looked at now: the write tells what fails
+  }
+  if (!opened_id_ || st->id != *opened_id_) return Moved::Replaced;
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   QSqlQuery q(db);
-  if (!exec_query(q, QStringLiteral("BEGIN IMMEDIATE"), error_)) return false;
+  qint64 values[3] = {};
+  const char* const pragmas[] = {"PRAGMA application_id", "PRAGMA user_version", "PRAGMA schema_version"};
+  for (int i = 0; i < 3; ++i) {
+    if (!q.exec(QLatin1String(pragmas[i])) || !q.next()) return std::nullopt;
+    values[i] = q.value(0).toLongLong();
+  }
+  q.finish();
+  const int latest = steps_.empty() ? 0 : steps_.back().version;
+  if (values[0] != kApplicationId) {
+    moved_detail_ = QStringLiteral("別のプログラムの印");
+    return Moved::Changed;
+  }
+  if (values[1] > latest) return Moved::Newer;
+  if (schema_cookie_ && values[2] == *schema_cookie_) return std::nullopt;
+  // The schema changed since it was last looked at: still only what the program makes?
+  QSqlError error;
+  const auto objects = schema_objects(db, error);
+  if (!objects) return std::nullopt;
+  const QStringList extra = foreign_objects(*objects, expected_objects(int(values[1])));
+  if (!extra.isEmpty()) {
+    moved_detail_ = extra.join(QStringLiteral("、"));
+    return Moved::Changed;
+  }
+  schema_cookie_ = values[2];
+  return std::nullopt;
+}
+
+// SQLite cannot end the log of a file that was moved or removed: it leaves
+// it, and its shared memory, under their names, where they would be read as
+// the log of whatever file comes to stand at the path. Those two are this
+// connection's own (the same files by identity), so they go with it.
+void HistoryStore::leave_file() {
+  const std::vector<platform::FileId> logs = log_ids_;
+  close();
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const QByteArray name = QFile::encodeName(path_ + QLatin1String(suffix));
+    const auto st = platform::file_status(name, platform::Links::DoNotFollow);
+    if (st && std::find(logs.begin(), logs.end(), st->id) != logs.end()) platform::remove_file(name);
+  }
+}
+
+void HistoryStore::move_on(Moved moved) {
+  const QString shown = QDir::toNativeSeparators(path_);
+  const QString in_memory = QStringLiteral("今回の予想は記録しますが、終了すると消えます。");
+  const QString left_alone = QStringLiteral("ファイルには手を付けていません。");
+  const int latest = steps_.empty() ? 0 : steps_.back().version;
+  QString told;
+  switch (moved) {
+    case Moved::Gone:
+      leave_file();
+      open_path(path_, opened_at_);
+      told = QStringLiteral(
+                 "成績ファイル %1 がなくなっていたため、同じ場所に新しい成績ファイルを始めました。"
+                 "ここからの予想はそこに記録します。")
+                 .arg(shown);
+      break;
+    case Moved::Replaced:
+      leave_file();
+      // Another history of the program's (one put back, one another instance
+      // started) is taken up; anything else is left exactly as it is.
+      if (inspect(path_, latest, {}) == Kind::Own) {
+        open_path(path_, opened_at_);
+        told = QStringLiteral(
+                   "成績ファイル %1 が別の成績ファイルに置き換えられていたため、ここからはそのファイルに"
+                   "記録します。")
+                   .arg(shown);
+      } else {
+        open_memory();
+        told = QStringLiteral("成績ファイル %1 が Quilo の成績ファイルではないものに置き換えられていました。")
+                   .arg(shown) +
+               left_alone + in_memory;
+      }
+      break;
+    case Moved::Changed:
+      open_memory();
+      told = QStringLiteral(
+                 "成績ファイル %1 に Quilo が作らないもの（%2）が加えられていたため、ここからは"
+                 "書き込みません。")
+                 .arg(shown, moved_detail_) +
+             left_alone + in_memory;
+      break;
+    case Moved::Newer:
+      open_memory();
+      told = QStringLiteral("成績ファイル %1 が新しい版の Quilo で更新されたため、この版では書き込みません。")
+                 .arg(shown) +
+             in_memory;
+      break;
+  }
+  // What the new opening met, when it could not use the file.
+  if (file_.isEmpty() && !notice_.isEmpty() && (moved == Moved::Gone || moved == Moved::Replaced))
+    told = notice_;
+  if (hooks_.tell) hooks_.tell(told);
+}
+
+bool HistoryStore::write(const std::function<bool(QSqlDatabase&)>& work) {
+  error_.clear();
+  // Once the file moved, the write goes where the store follows it; at most
+  // twice, so that a file that keeps changing cannot hold the write.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    std::optional<Moved> moved;
+    {
+      QSqlDatabase db = QSqlDatabase::database(connection_, false);
+      QSqlQuery q(db);
+      if (!exec_query(q, QStringLiteral("BEGIN IMMEDIATE"), error_)) return false;
+      moved = attempt < 2 ? check_file() : std::nullopt;
+      if (!moved) {
+        if (work(db) && q.exec(QStringLiteral("COMMIT"))) return true;
+        if (error_.isEmpty()) error_ = q.lastError().text();
+        q.finish();
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return false;
+      }
+      q.finish();
+      QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    }
+    move_on(*moved);
+  }
+  return false;
+}
+
+namespace {
+
+// The run and its bets, settled when its race has a result.
+bool record_in(QSqlDatabase& db, const Prediction& p, const QDateTime& when, QString& error_out) {
   auto fail = [&](const QString& error) {
-    error_ = error;
-    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    error_out = error;
     return false;
   };
   QSqlQuery run(db);
@@ -682,8 +961,13 @@ bool HistoryStore::record(const Prediction& p, const QDateTime& when) {
   // A race whose result is in already settles the new run at once.
   QString error;
   if (!settle_bets(db, shown.race, id, error)) return fail(error);
-  if (!q.exec(QStringLiteral("COMMIT"))) return fail(q.lastError().text());
   return true;
+}
+
+}  // namespace
+
+bool HistoryStore::record(const Prediction& p, const QDateTime& when) {
+  return write([&](QSqlDatabase& db) { return record_in(db, p, when, error_); });
 }
 
 std::optional<HistoryStore::Contents> HistoryStore::read() const {
@@ -780,32 +1064,15 @@ int HistoryStore::run_count() const {
   return q.value(0).toInt();
 }
 
-// Writes in one transaction: all of `work` or nothing.
-template <typename Work>
-static bool in_transaction(QSqlDatabase db, QString& error, Work work) {
-  QSqlQuery q(db);
-  if (!exec_query(q, QStringLiteral("BEGIN IMMEDIATE"), error)) return false;
-  if (!work() || !q.exec(QStringLiteral("COMMIT"))) {
-    if (q.lastError().isValid() && error.isEmpty()) error = q.lastError().text();
-    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-    return false;
-  }
-  return true;
-}
-
 bool HistoryStore::save_result(const QString& race, const RaceResult& r, const QDateTime& when) {
-  QSqlDatabase db = QSqlDatabase::database(connection_, false);
-  error_.clear();
-  return in_transaction(db, error_, [&] {
+  return write([&](QSqlDatabase& db) {
     return store_result(db, race, r, history_time(when), error_) &&
            settle_bets(db, race, std::nullopt, error_);
   });
 }
 
 bool HistoryStore::remove_result(const QString& race) {
-  QSqlDatabase db = QSqlDatabase::database(connection_, false);
-  error_.clear();
-  return in_transaction(db, error_, [&] {
+  return write([&](QSqlDatabase& db) {
     QSqlQuery q(db);
     q.prepare(QStringLiteral("DELETE FROM race_results WHERE race_key = ?"));
     q.addBindValue(race);
@@ -824,9 +1091,7 @@ std::optional<RaceResult> HistoryStore::result_of(const QString& race) const {
 }
 
 bool HistoryStore::set_bought(qint64 run, bool bought, std::optional<int> stake) {
-  QSqlDatabase db = QSqlDatabase::database(connection_, false);
-  error_.clear();
-  return in_transaction(db, error_, [&] {
+  return write([&](QSqlDatabase& db) {
     QSqlQuery q(db);
     q.prepare(QStringLiteral("UPDATE runs SET bought = ?, bought_stake = ? WHERE id = ?"));
     q.addBindValue(bought ? 1 : 0);
@@ -838,9 +1103,7 @@ bool HistoryStore::set_bought(qint64 run, bool bought, std::optional<int> stake)
 }
 
 bool HistoryStore::remove_run(qint64 run) {
-  QSqlDatabase db = QSqlDatabase::database(connection_, false);
-  error_.clear();
-  return in_transaction(db, error_, [&] {
+  return write([&](QSqlDatabase& db) {
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT race_key FROM runs WHERE id = ?"));
     q.addBindValue(run);
@@ -903,6 +1166,29 @@ QString sound_rows() {
       .arg(kMaxChanceLevel)
       .arg(kMaxStake)
       .arg(kMaxPayout);
+}
+
+// A tally row whose values are within their ranges: counts (hits no more
+// than the staked bets; refunds are counted apart from them), yen sums up to one past the limit (a
+// sum past it), a payout per 100 yen; a row another tool spoilt counts
+// nowhere, as a spoilt run or bet does not.
+QString sound_tallies() {
+  return QStringLiteral(
+             " typeof(t.bets) = 'integer' AND t.bets BETWEEN 0 AND %1"
+             " AND typeof(t.hits) = 'integer' AND t.hits BETWEEN 0 AND t.bets"
+             " AND typeof(t.refunds) = 'integer' AND t.refunds BETWEEN 0 AND %1"
+             " AND typeof(t.refunded) = 'integer' AND t.refunded BETWEEN 0 AND %2"
+             " AND typeof(t.stake) = 'integer' AND t.stake BETWEEN 0 AND %2"
+             " AND typeof(t.payback) = 'integer' AND t.payback BETWEEN 0 AND %2"
+             " AND typeof(t.hit_yen) = 'integer' AND t.hit_yen BETWEEN 0 AND %2"
+             " AND typeof(t.largest) = 'integer' AND t.largest BETWEEN 0 AND %3"
+             " AND typeof(t.chance_level) = 'integer' AND t.chance_level BETWEEN %4 AND %5"
+             " AND typeof(t.race_day) = 'text'")
+      .arg(std::numeric_limits<int>::max())
+      .arg(kYenLimit + 1)
+      .arg(kMaxPayout)
+      .arg(kNoLevel)
+      .arg(kMaxChanceLevel);
 }
 
 void bind_period(QSqlQuery& q, const Period& period) {
@@ -1008,6 +1294,12 @@ std::optional<int> HistoryStore::left_out() const {
   }
   int count = q.value(0).toInt() + q.value(1).toInt();
   q.finish();
+  if (!exec_query(q, QStringLiteral("SELECT COUNT(*) FROM tallies t WHERE NOT (%1)").arg(sound_tallies()),
+                  error_) ||
+      !q.next())
+    return std::nullopt;
+  count += q.value(0).toInt();
+  q.finish();
   if (!exec_query(q, QStringLiteral("SELECT race_key FROM race_results"), error_)) return std::nullopt;
   QStringList keys;
   while (q.next()) keys << q.value(0).toString();
@@ -1028,7 +1320,9 @@ std::optional<std::vector<HistoryStore::RaceRow>> HistoryStore::races(int limit,
     error_ = query.lastError().text();
     return std::nullopt;
   };
-  if (!q.exec(QStringLiteral("SELECT COUNT(DISTINCT race_key) FROM runs")) || !q.next()) return failed(q);
+  // One definition of a race for the list and for its count: the runs grouped by their key.
+  if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM runs GROUP BY race_key)")) || !q.next())
+    return failed(q);
   if (total) *total = q.value(0).toInt();
   q.prepare(
       QStringLiteral("SELECT race_key, MAX(race_day) AS d, MAX(id) AS newest, COUNT(*) FROM runs"
@@ -1046,9 +1340,11 @@ std::optional<std::vector<HistoryStore::RaceRow>> HistoryStore::races(int limit,
   inputs.prepare(
       QStringLiteral("SELECT year, month, day, racecourse, race, field_size FROM runs WHERE id = ?"));
   // The race's tallies of every prediction.
-  sums.prepare(QStringLiteral("SELECT SUM(t.bets), SUM(t.hits), %1 FROM tallies t WHERE t.race_key = ? AND"
-                              " t.ledger = 0")
-                   .arg(split_sum(QStringLiteral("t.payback"))));
+  sums.prepare(QStringLiteral("SELECT MIN(SUM(t.bets), %2), MIN(SUM(t.hits), %2), %1 FROM tallies t"
+                              " WHERE t.race_key = ? AND t.ledger = 0 AND%3")
+                   .arg(split_sum(QStringLiteral("t.payback")))
+                   .arg(std::numeric_limits<int>::max())
+                   .arg(sound_tallies()));
   finish.prepare(QStringLiteral("SELECT finish FROM race_results WHERE race_key = ?"));
   for (std::size_t i = 0; i < out.size(); ++i) {
     RaceRow& row = out[i];
@@ -1111,15 +1407,18 @@ QString tally_columns() {
   return QStringLiteral(
              "COUNT(DISTINCT CASE WHEN t.bets > 0 THEN t.race_key END),"
              " COUNT(DISTINCT CASE WHEN t.hits > 0 THEN t.race_key END),"
-             " SUM(t.bets), SUM(t.hits), SUM(t.refunds), %1, %2, %3, %4, MAX(t.largest)")
+             " MIN(SUM(t.bets), %5), MIN(SUM(t.hits), %5), MIN(SUM(t.refunds), %5), %1, %2, %3, %4,"
+             " MAX(t.largest)")
       .arg(split_sum(QStringLiteral("t.refunded")), split_sum(QStringLiteral("t.stake")),
-           split_sum(QStringLiteral("t.payback")), split_sum(QStringLiteral("t.hit_yen")));
+           split_sum(QStringLiteral("t.payback")), split_sum(QStringLiteral("t.hit_yen")))
+      .arg(std::numeric_limits<int>::max());
 }
 
 // The tallies of a ledger over a period (and of one type).
 QString tally_where(Ledger ledger, std::optional<BetType> type) {
-  QString where = QStringLiteral(" FROM tallies t WHERE t.ledger = %1 AND t.race_day BETWEEN ? AND ?")
-                      .arg(ledger == Ledger::Bought ? 1 : 0);
+  QString where = QStringLiteral(" FROM tallies t WHERE t.ledger = %1 AND t.race_day BETWEEN ? AND ? AND%2")
+                      .arg(ledger == Ledger::Bought ? 1 : 0)
+                      .arg(sound_tallies());
   if (type) where += QStringLiteral(" AND t.bet_type = '%1'").arg(bet_type_key(*type));
   return where;
 }

@@ -3,22 +3,36 @@
 // write-ahead-log mode, so that several instances of the program record into
 // it at once; a schema version and a list of migrations bring an older file
 // up to date. Before anything writes to it, the file is looked at read-only:
-// only the program's own history (or an empty or missing file) is used; any
-// other file is left exactly as it is, and a damaged history is moved aside
-// under a dated name, its logs with it, and a new one is started.
+// only the program's own history (or an empty or missing file) is used: the
+// program's application id in the SQLite header (set on every file it
+// makes, or none in a file of an older version), a schema version it knows,
+// and no table, index, trigger or view it did not make. Any other file is
+// left exactly as it is, and a damaged history is moved aside under a dated
+// name, its logs with it, and a new one is started. Before each write the
+// file at the path is looked at again: gone, a new history is started
+// there; replaced by another history of the program's, that one is used;
+// replaced by anything else or changed into something the program did not
+// make, it is left as it is and the runs go to memory.
 #pragma once
 
 #include "history/race_result.h"
 #include "history/records.h"
 #include "history/summary.h"
 
+#include "platform/file_ops.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+class QSqlDatabase;
 
 namespace quilo {
 
@@ -34,13 +48,24 @@ class HistoryStore {
   };
   static const std::vector<Migration>& migrations();
 
+  // What the store asks of the program around it.
+  struct Hooks {
+    // Why a file of the history (the file, its -wal, its -shm) must not be
+    // used: it is one of the program's other files; nullopt when it may.
+    std::function<std::optional<QString>(const QString& path)> refuse;
+    // Tells the user what became of the history while the program ran (its
+    // file gone, replaced, changed), in Japanese.
+    std::function<void(const QString& text)> tell;
+  };
+
   // Opens the history file at `path`, making it (and its folder) when
   // missing; an empty path keeps the history in memory. `now` names a
   // damaged file that is moved aside. Whatever happens, the store can
   // record: when the file cannot be used, the history goes to memory and
-  // notice() says why.
+  // notice() says why. A file the user may only read is read, and nothing
+  // is made beside it.
   explicit HistoryStore(const QString& path, const QDateTime& now = QDateTime::currentDateTime(),
-                        const std::vector<Migration>& steps = migrations());
+                        const std::vector<Migration>& steps = migrations(), Hooks hooks = {});
   ~HistoryStore();
   HistoryStore(const HistoryStore&) = delete;
   HistoryStore& operator=(const HistoryStore&) = delete;
@@ -115,21 +140,53 @@ class HistoryStore {
   bool fold_races(Ledger ledger, const Period& period, std::optional<BetType> type, RaceFold& fold) const;
   QString last_error() const { return error_; }
 
+  // The application id of the program's history files ("Qulo").
+  static constexpr int kApplicationId = 0x51756c6f;
+
  private:
   // What a file is, found without writing to it (history_file_check.cpp).
-  enum class Kind { Missing, Own, Newer, Damaged, OtherDatabase, NotDatabase, Unreadable };
+  enum class Kind { Missing, Own, Newer, Damaged, OtherDatabase, NotOurs, NotDatabase, Unreadable };
   Kind inspect(const QString& path, int latest, const QDate& today);
+  // The schema objects ("trigger audit on runs") of a file at `version` as
+  // the program makes it, from an empty database migrated in memory.
+  const QStringList& expected_objects(int version);
   enum class Opening { Ready, Newer, NotMigrated, Failed };
-  Opening open_file(const QString& path, const std::vector<Migration>& steps);
+  Opening open_file(const QString& path, bool read_only);
+  // Opens the file at `path` as the constructor does.
+  void open_path(const QString& path, const QDateTime& now);
   // Moves a damaged file aside with its logs; the new name, or empty.
   QString move_aside(const QString& file, const QDateTime& now);
-  void open_memory(const std::vector<Migration>& steps);
-  bool migrate(const std::vector<Migration>& steps);
+  // Makes the file's log and shared memory writable again when a session
+  // that could only read the file left them behind.
+  void take_back_companions(const QString& file);
+  void open_memory();
+  bool migrate();
   // Notes in the file that it was checked whole today.
   void note_checked(const QDate& today);
+  // What stands at the path now, looked at inside a write's transaction;
+  // nullopt while it is the file opened, still the program's own.
+  enum class Moved { Gone, Replaced, Changed, Newer };
+  std::optional<Moved> check_file();
+  // Follows the file to what stands at the path now, and tells the user.
+  void move_on(Moved moved);
+  // Writes in one transaction, after check_file(): all of `work` or nothing.
+  bool write(const std::function<bool(QSqlDatabase&)>& work);
   void close();
+  // Closes the file that was moved or removed, with the log it leaves.
+  void leave_file();
   QString connection_;
-  QString file_;
+  QString path_;  // the file asked for, as an absolute path; empty: memory
+  QString file_;  // the file in use; empty: memory
+  std::optional<platform::FileId> opened_id_;
+  std::vector<platform::FileId> log_ids_;  // the file's -wal and -shm as opened
+  std::optional<qint64> schema_cookie_;    // the file's schema version when last checked
+  bool read_only_ = false;                 // the user may only read the file
+  std::unique_ptr<QTemporaryDir> copy_;    // a private copy read instead of the file
+  std::vector<Migration> steps_;
+  Hooks hooks_;
+  QDateTime opened_at_;
+  QHash<int, QStringList> expected_;
+  QString moved_detail_;  // what check_file() found changed, for the user
   QString notice_;
   bool checked_ = false;  // the opening read the file whole to check it
   mutable QString error_;

@@ -44,7 +44,16 @@ void HistoryWindow::open_store(const QString& file) {
 
 HistoryStore& HistoryWindow::store() {
   if (!store_) {
-    store_ = std::make_unique<HistoryStore>(file_, platform_.now());
+    HistoryStore::Hooks hooks;
+    // The tables, the teaching file and the journal's folder are never the history.
+    hooks.refuse = [this](const QString& path) { return own_files_.refusal_for_history(path); };
+    // The file gone or replaced while the program ran: told, and shown afresh.
+    hooks.tell = [this](const QString& text) {
+      platform_.message(text, kAppTitle, Buttons::OK);
+      seen_version_.reset();
+    };
+    store_ =
+        std::make_unique<HistoryStore>(file_, platform_.now(), HistoryStore::migrations(), std::move(hooks));
     if (!refused_file_.isEmpty())
       platform_.message(
           QStringLiteral("%1 は起動時に読み込む参照用のファイルのため、成績ファイルには使いません。"

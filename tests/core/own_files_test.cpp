@@ -93,3 +93,36 @@ TEST(OwnFiles, AreToldByWhatANameLeadsToWhenItIsWritten) {
     EXPECT_FALSE(QFile::exists(journal + "/x.pending"));
   }
 }
+
+TEST(OwnFiles, NeitherATableNorTheJournalBecomesTheHistoryOrItsLog) {
+  // The history's name, or its log's, leads into one of the program's other
+  // files: the history goes to memory, and that file stays as it was.
+  const struct {
+    const char* what;
+    const char* link;    // made in the session folder
+    const char* target;  // what it leads to
+  } cases[] = {
+      {"the history's log is a link to a table", "history.sqlite-wal", "crt_1.txt"},
+      {"the history's shared memory is a link to a table", "history.sqlite-shm", "waku_2.txt"},
+      {"the history is a link into the journal folder", "history.sqlite", "journal/x.sqlite"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session s;
+    const QString journal = append_journal_folder();
+    ASSERT_TRUE(QDir().mkpath(journal));
+    const QString target =
+        QString(c.target).startsWith("journal/") ? journal + "/x.sqlite" : s.path(c.target);
+    ASSERT_TRUE(QFile::link(target, s.path(c.link)));
+    const QByteArray before = bytes_of_file(target);
+    ScenarioRunner runner(s.path("history.sqlite"));
+    const QJsonObject d = run_and_dump(runner, kTrifecta);
+    const QStringList told = messages(d);
+    ASSERT_EQ(told.size(), 1) << told.join("|").toStdString();
+    EXPECT_TRUE(told[0].contains("は使えません") && told[0].contains("終了すると消えます"))
+        << told[0].toStdString();
+    EXPECT_EQ(d["history"].toObject()["file"].toString(), "");
+    EXPECT_EQ(d["history"].toObject()["runs"].toArray().size(), 1);
+    EXPECT_EQ(bytes_of_file(target), before);
+  }
+}
