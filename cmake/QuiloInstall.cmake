@@ -66,7 +66,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/quilo.1 DESTINATION share/man/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/quilo.ja.1 DESTINATION share/man/ja/man1 RENAME quilo.1)
 
 # ---- Tests: the installed program, from a DESTDIR and from the package ------------------
-if(BUILD_TESTING)
+# (not in the ThreadSanitizer tree, which runs the tests of the threads only)
+if(BUILD_TESTING AND NOT QUILO_THREAD_SANITIZE)
   set(_quilo_install_test_args
       -DBUILD=${CMAKE_BINARY_DIR} -DSOURCE=${CMAKE_SOURCE_DIR} -DAPP_ID=${QUILO_APP_ID})
   add_test(NAME install_destdir

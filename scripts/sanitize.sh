@@ -27,19 +27,8 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:abort_on_error=0:detect_leak
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1:exitcode=87}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$supp:print_suppressions=0}
 
-. "$root/scripts/ccache.sh"
-. "$root/scripts/options.sh"
-plain=${QUILO_BUILD_DIR:-$root/build}
-media_from=
-if [ -f "$plain/CMakeCache.txt" ]; then
-  cmake --build "$plain" -j "$jobs" --target quilo_assets
-  media_from=$plain
-fi
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILO_SANITIZE=ON \
-    "${compiler_cache[@]}"
-fi
-cmake -S "$root" -B "$build" -DQUILO_MEDIA_FROM="$media_from" "${build_options[@]}" >/dev/null
+. "$root/scripts/sanitized_tree.sh"
+configure_sanitized_tree QUILO_SANITIZE
 start=$(date +%s)
 cmake --build "$build" -j "$jobs"
 echo "sanitize: built in $(( $(date +%s) - start )) s"

@@ -9,9 +9,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
 
 #include <cctype>
+#include <mutex>
 #include <utility>
 
 namespace quilo {
@@ -24,11 +24,14 @@ constexpr qsizetype kMaxPathBytes = 4096;
 // A whole record: the header, the fields in hex and the checksum.
 constexpr qint64 kMaxRecordBytes = 2 * (kMaxRecordedEntryBytes + kMaxPathBytes) + 1024;
 
-QMutex notices_mutex;
+// What the user is to be told; appends on several threads may add to it. A
+// std::mutex, which ThreadSanitizer understands (QMutex waits in futexes of
+// its own that it cannot see).
+std::mutex notices_mutex;
 QStringList notices;
 
 void tell(const QString& text) {
-  const QMutexLocker lock(&notices_mutex);
+  const std::lock_guard<std::mutex> lock(notices_mutex);
   if (!notices.contains(text)) notices << text;
 }
 
@@ -299,7 +302,7 @@ void recover_unfinished_appends() {
 }
 
 QStringList take_append_notices() {
-  const QMutexLocker lock(&notices_mutex);
+  const std::lock_guard<std::mutex> lock(notices_mutex);
   return std::exchange(notices, {});
 }
 

@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace quilo {
 
 OpenRefusal open_regular_file(QFile& file, const QString& path, qint64 max_bytes) {
@@ -46,7 +48,18 @@ std::optional<QString> pseudo_file_refusal(const QString& path, Use use) {
 }
 
 bool read_bounded(QFile& file, qint64 max_bytes, QByteArray& bytes) {
-  bytes = file.read(max_bytes + 1);
+  // Read as large as the file is now and a byte more, then on in doubling
+  // steps while it has grown, never past max_bytes + 1: a buffer of max_bytes
+  // for every small file would be taken from the system and given back at
+  // each read.
+  bytes.clear();
+  qint64 want = std::clamp(file.size() - file.pos(), qint64(0), max_bytes) + 1;
+  for (;;) {
+    const QByteArray part = file.read(want);
+    bytes += part;
+    if (part.size() < want || bytes.size() > max_bytes) break;
+    want = std::min(qint64(bytes.size()), max_bytes + 1 - bytes.size());
+  }
   return file.error() == QFileDevice::NoError && bytes.size() <= max_bytes;
 }
 

@@ -1,5 +1,6 @@
 #include "files/user_folder.h"
 
+#include "files/regular_file.h"
 #include "files/table_files.h"
 #include "platform/file_ops.h"
 #include "platform/folders.h"
@@ -27,9 +28,8 @@ namespace {
 
 QByteArray read_copyable(const QString& path, bool& ok) {
   QFile in(path);
-  ok = in.open(QIODevice::ReadOnly);
-  const QByteArray bytes = ok ? in.read(kMaxCopiedFileBytes + 1) : QByteArray();
-  ok = ok && in.error() == QFileDevice::NoError && bytes.size() <= kMaxCopiedFileBytes;
+  QByteArray bytes;
+  ok = in.open(QIODevice::ReadOnly) && read_bounded(in, kMaxCopiedFileBytes, bytes);
   return bytes;
 }
 

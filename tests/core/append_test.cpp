@@ -25,13 +25,9 @@
 #include <unistd.h>
 
 using namespace quilo;
+using test::read_file;
 
 namespace {
-
-QByteArray read_file(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 void write_file(const QString& path, const QByteArray& bytes) {
   QFile f(path);

@@ -28,11 +28,6 @@ const QString kQuestion = QStringLiteral("予想結果をファイル出力し�
 const QString kPaper = QStringLiteral("印刷出力をします。プリンターに用紙をセットして下さい！");
 const QByteArray kEmptyEntry = "\r\n    \r\n    \r\n    \r\n\x81\x40\r\n";
 
-QByteArray read_file(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 QStringList printed(const QJsonObject& dump) {
   QStringList out;
   for (const auto& e : events_of(dump, "print")) out << strings(e.toObject().value("lines"));

@@ -12,15 +12,7 @@
 #include <thread>
 
 using namespace quilo;
-
-namespace {
-
-QByteArray read_file(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-}  // namespace
+using test::read_file;
 
 TEST(UserFolder, FollowsAnAbsoluteXdgDataHomeOnly) {
   const QByteArray saved = qgetenv("XDG_DATA_HOME");

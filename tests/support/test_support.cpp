@@ -66,6 +66,11 @@ std::vector<int> table_rows(const std::map<int, int>& values) {
 
 QString program_folder() { return QFileInfo(QStringLiteral(QUILO_BINARY)).absolutePath(); }
 
+QByteArray read_file(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
 QJsonObject control(const QJsonObject& dump, const QString& key) {
   const auto controls = dump.value("controls").toObject();
   EXPECT_TRUE(controls.contains(key)) << "no control " << key.toStdString();

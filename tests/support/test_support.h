@@ -54,6 +54,9 @@ std::vector<int> table_rows(const std::map<int, int>& values);
 // The folder of the built program, which holds the generated media.
 QString program_folder();
 
+// A file's bytes, or "<missing>" when it cannot be read.
+QByteArray read_file(const QString& path);
+
 // Accessors for a dump.
 QJsonObject control(const QJsonObject& dump, const QString& key);
 QString caption(const QJsonObject& dump, const QString& key);
