@@ -119,7 +119,7 @@ TEST(HistoryWatch, AFileRemovedOrReplacedUnderARunningProgram) {
     Watched w(file);
     ASSERT_TRUE(w.store.record(watched_run(), kWatchTime));
     c.act(file, dir.path());
-    const QByteArray standing = test::bytes_of_file(file);
+    const QByteArray standing = test::read_file(file);
     ASSERT_TRUE(w.store.record(watched_run("12R"), kWatchTime)) << w.store.last_error().toStdString();
     ASSERT_EQ(w.told.size(), 1) << w.told.join("|").toStdString();
     EXPECT_TRUE(w.told[0].contains(c.told))
@@ -135,7 +135,7 @@ TEST(HistoryWatch, AFileRemovedOrReplacedUnderARunningProgram) {
     } else {
       // Left byte for byte; the runs of the session are kept in memory.
       EXPECT_TRUE(w.told[0].contains("手を付けていません")) << w.told[0].toStdString();
-      EXPECT_EQ(test::bytes_of_file(file), standing);
+      EXPECT_EQ(test::read_file(file), standing);
       EXPECT_EQ(w.store.run_count(), 1);
     }
     EXPECT_EQ(w.told.size(), 1) << "told once";
@@ -166,7 +166,7 @@ TEST(HistoryWatch, ObjectsTheProgramDidNotMakeMakeAFileNoHistory) {
       std::optional<Watched> w;
       if (while_running) w.emplace(file);
       sql(file, {o.planted});
-      const QByteArray planted = test::bytes_of_file(file);
+      const QByteArray planted = test::read_file(file);
       if (!while_running) w.emplace(file);
       ASSERT_TRUE(w->store.record(watched_run("12R"), kWatchTime));
       const QString told = while_running ? w->told.value(0) : w->store.notice();
@@ -176,7 +176,7 @@ TEST(HistoryWatch, ObjectsTheProgramDidNotMakeMakeAFileNoHistory) {
       w.reset();
       EXPECT_EQ(runs_in(file), 1) << "nothing recorded into it";
       if (!while_running) {
-        EXPECT_EQ(test::bytes_of_file(file), planted);
+        EXPECT_EQ(test::read_file(file), planted);
       }
       EXPECT_EQ(sql(file, {"SELECT COUNT(*) FROM runs WHERE odds1 = 'x'"}).toInt(), 0)
           << "the trigger never ran";

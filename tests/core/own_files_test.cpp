@@ -77,7 +77,7 @@ TEST(OwnFiles, AreToldByWhatANameLeadsToWhenItIsWritten) {
     ASSERT_TRUE(QDir().mkpath(journal));
     const QString name = *c.name ? s.path(c.name) : journal + "/x.pending";
     c.before(name, history);
-    const QByteArray before = bytes_of_file(history);
+    const QByteArray before = read_file(history);
     runner.platform().on_message = [&, done = false](const QString&) mutable {
       if (!std::exchange(done, true)) c.during(name, history);
     };
@@ -88,7 +88,7 @@ TEST(OwnFiles, AreToldByWhatANameLeadsToWhenItIsWritten) {
     const QStringList told = messages(d);
     ASSERT_FALSE(told.isEmpty());
     EXPECT_TRUE(told.last().contains(c.told)) << told.join("|").toStdString();
-    EXPECT_EQ(bytes_of_file(history), before);
+    EXPECT_EQ(read_file(history), before);
     EXPECT_EQ(d["history"].toObject()["runs"].toArray().size(), 1);
     EXPECT_FALSE(QFile::exists(journal + "/x.pending"));
   }
@@ -114,7 +114,7 @@ TEST(OwnFiles, NeitherATableNorTheJournalBecomesTheHistoryOrItsLog) {
     const QString target =
         QString(c.target).startsWith("journal/") ? journal + "/x.sqlite" : s.path(c.target);
     ASSERT_TRUE(QFile::link(target, s.path(c.link)));
-    const QByteArray before = bytes_of_file(target);
+    const QByteArray before = read_file(target);
     ScenarioRunner runner(s.path("history.sqlite"));
     const QJsonObject d = run_and_dump(runner, kTrifecta);
     const QStringList told = messages(d);
@@ -123,6 +123,6 @@ TEST(OwnFiles, NeitherATableNorTheJournalBecomesTheHistoryOrItsLog) {
         << told[0].toStdString();
     EXPECT_EQ(d["history"].toObject()["file"].toString(), "");
     EXPECT_EQ(d["history"].toObject()["runs"].toArray().size(), 1);
-    EXPECT_EQ(bytes_of_file(target), before);
+    EXPECT_EQ(read_file(target), before);
   }
 }

@@ -21,7 +21,7 @@ namespace {
 
 // The file system mounted at `folder` by the mount table, "" when none is.
 QString mounted_at(const QString& folder) {
-  for (const QByteArray& line : bytes_of_file("/proc/self/mountinfo").split('\n')) {
+  for (const QByteArray& line : read_file("/proc/self/mountinfo").split('\n')) {
     const QList<QByteArray> f = line.split(' ');
     const qsizetype dash = f.indexOf("-");
     if (f.size() > 4 && f[4] == QFile::encodeName(folder) && dash > 0 && dash + 1 < f.size())
@@ -59,7 +59,7 @@ TEST(PseudoFiles, TheFileSystemIsToldByWhatHoldsTheFile) {
 }
 
 TEST(PseudoFiles, AreNeitherOutputNorCsvNorHistory) {
-  const QByteArray name_before = bytes_of_file(kComm);
+  const QByteArray name_before = read_file(kComm);
   const QString reason = QStringLiteral(
       "システムの状態を表す特殊なファイル（proc）のため、書き込めません。書き込むとシステムの設定が変わること"
       "が"
@@ -72,7 +72,7 @@ TEST(PseudoFiles, AreNeitherOutputNorCsvNorHistory) {
   EXPECT_EQ(messages(d), QStringList{"「" + kComm + "」に書き出せませんでした。\n" + reason});
   // The append itself, should the file have become one since it was checked.
   EXPECT_EQ(append_to_file(kComm, "renamed\r\n"), reason);
-  EXPECT_EQ(bytes_of_file(kComm), name_before);
+  EXPECT_EQ(read_file(kComm), name_before);
 
   // The history: left alone, kept in memory, told why.
   ScenarioRunner runner(kComm);
@@ -82,7 +82,7 @@ TEST(PseudoFiles, AreNeitherOutputNorCsvNorHistory) {
                                      "ファイルには手を付けていません。今回の予想は記録しますが、終了すると"
                                      "消えます。"});
   EXPECT_EQ(d["history"].toObject()["file"].toString(), "");
-  EXPECT_EQ(bytes_of_file(kComm), name_before);
+  EXPECT_EQ(read_file(kComm), name_before);
 }
 
 TEST(PseudoFiles, AreNoTables) {

@@ -131,9 +131,4 @@ QStringList messages(const QJsonObject& dump) {
   return out;
 }
 
-QByteArray bytes_of_file(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
 }  // namespace quilo::test

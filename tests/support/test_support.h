@@ -71,7 +71,5 @@ QStringList event_lines(const QJsonObject& dump);
 // The texts of the message boxes among the events, in order.
 QStringList messages(const QJsonObject& dump);
 QStringList strings(const QJsonValue& array);
-// What a file holds, or "<unreadable>" when it cannot be read.
-QByteArray bytes_of_file(const QString& path);
 
 }  // namespace quilo::test
