@@ -271,7 +271,7 @@ TEST(Append, AHalfEntryIsTakenBackOnlyWhenTheFileHoldsNothingElse) {
         EXPECT_FALSE(unfinished_append(id_of(path)).has_value());
         const QStringList notices = take_append_notices();
         EXPECT_EQ(notices.size(), c.told ? 1 : 0) << notices.join('\n').toStdString();
-        if (c.told) {
+        if (c.told && notices.size() == 1) {
           EXPECT_TRUE(notices[0].contains(path)) << notices[0].toStdString();
         }
       }
