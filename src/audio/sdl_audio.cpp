@@ -29,7 +29,7 @@ Mix_Chunk* make_default_sound() {
     const double f = i < frames / 2 ? 880.0 : 660.0;
     const double env = std::exp(-6.0 * t);
     const auto v = static_cast<Sint16>(9000 * env * std::sin(2 * M_PI * f * t));
-    samples[2 * i] = samples[2 * i + 1] = v;
+    samples[2LL * i] = samples[2LL * i + 1] = v;
   }
   Mix_Chunk* chunk =
       Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(samples), Uint32(sizeof(Sint16) * 2 * frames));
