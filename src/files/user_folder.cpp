@@ -28,7 +28,7 @@ namespace {
 QByteArray read_copyable(const QString& path, bool& ok) {
   QFile in(path);
   ok = in.open(QIODevice::ReadOnly);
-  const QByteArray bytes = ok ? in.read(kMaxCopiedFileBytes + 1) : QByteArray();
+  QByteArray bytes = ok ? in.read(kMaxCopiedFileBytes + 1) : QByteArray();
   ok = ok && in.error() == QFileDevice::NoError && bytes.size() <= kMaxCopiedFileBytes;
   return bytes;
 }

@@ -128,7 +128,7 @@ void PictureCache::decode_ahead() {
     Decoded d = decode(file);
     lock.lock();
     // Kept only while still wanted: the prefetch may have been forgotten meanwhile.
-    if (ahead_.contains(file) || waiting_ == file) prefetched_.insert(file, std::move(d));
+    if (ahead_.contains(file) || waiting_ == file) prefetched_.emplace(file, std::move(d));
     decoding_.clear();
     done_.notify_all();
   }

@@ -521,7 +521,7 @@ HistoryStore::HistoryStore(const QString& path, const QDateTime& now, const std:
 // of the new file started there. None of them is ever opened as a database
 // here, so nothing is replayed into the file kept aside.
 QString HistoryStore::move_aside(const QString& file, const QDateTime& now) {
-  const QString aside = aside_name(file, now);
+  QString aside = aside_name(file, now);
   QStringList moved;
   bool whole = true;
   for (const char* suffix : kCompanions) {
@@ -776,7 +776,7 @@ int HistoryStore::run_count() const {
 
 // Writes in one transaction: all of `work` or nothing.
 template <typename Work>
-static bool in_transaction(QSqlDatabase db, QString& error, Work work) {
+static bool in_transaction(const QSqlDatabase& db, QString& error, Work work) {
   QSqlQuery q(db);
   if (!exec_query(q, QStringLiteral("BEGIN IMMEDIATE"), error)) return false;
   if (!work() || !q.exec(QStringLiteral("COMMIT"))) {
