@@ -44,7 +44,7 @@ void painted(const QString& file) {
   }
   const long long t = now_ns();
   if (!pending.isEmpty() && file == pending) {
-    std::fprintf(stderr, "frame %s %.3f\n", qPrintable(file), (t - pending_since) / 1e6);
+    std::fprintf(stderr, "frame %s %.3f\n", qPrintable(file), double(t - pending_since) / 1e6);
     pending.clear();
   }
 }

@@ -237,7 +237,7 @@ struct Target {
 };
 
 ActionResult find_target(ScenarioRunner& r, const char* verb, const QString& rest, Target& target) {
-  const int sp = rest.indexOf(QLatin1Char(' '));
+  const qsizetype sp = rest.indexOf(QLatin1Char(' '));
   if (sp <= 0) return QStringLiteral("%1 needs a control and a value").arg(QLatin1String(verb));
   const auto [form_name, key] = split_control(rest.left(sp));
   Form& form = *r.app().form(form_name);
@@ -317,7 +317,7 @@ std::optional<QString> ScenarioRunner::run_line(const QString& raw_line) {
   QString line = raw_line;
   if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
   if (line.trimmed().isEmpty() || line.trimmed().startsWith(QLatin1Char('#'))) return std::nullopt;
-  const int sp = line.indexOf(QLatin1Char(' '));
+  const qsizetype sp = line.indexOf(QLatin1Char(' '));
   const QString verb = sp < 0 ? line : line.left(sp);
   const QString rest = sp < 0 ? QString() : line.mid(sp + 1);
   std::optional<QString> err;
