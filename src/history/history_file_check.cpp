@@ -81,9 +81,7 @@ Look look_at(const QString& uri, bool check, const QDate& today = {}) {
     } else {
       QStringList tables;
       while (q.next()) tables << q.value(0).toString();
-      if (q.lastError().isValid()) {
-        failed(q.lastError());
-      } else if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
+      if (q.lastError().isValid() || !q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
         failed(q.lastError());
       } else {
         look.version = q.value(0).toInt();
@@ -100,9 +98,7 @@ Look look_at(const QString& uri, bool check, const QDate& today = {}) {
         look.checked = check && look.view != View::Other;
         // The check reads every page; its first line names what is wrong.
         if (check && look.view != View::Other) {
-          if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
-            failed(q.lastError());
-          } else if (!q.next()) {
+          if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next()) {
             failed(q.lastError());
           } else if (q.value(0).toString() != QLatin1String("ok")) {
             look.sound = false;
