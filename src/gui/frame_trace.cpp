@@ -3,8 +3,9 @@
 
 #include "platform/clock.h"
 
+#include <QByteArray>
+
 #include <cstdio>
-#include <cstdlib>
 
 namespace quilo::frame_trace {
 namespace {
@@ -19,8 +20,8 @@ long long pending_since = 0;
 
 bool enabled() {
   static const bool on = [] {
-    const char* v = std::getenv("QUILO_TRACE_FRAMES");
-    return v && *v && *v != '0';
+    const QByteArray v = qgetenv("QUILO_TRACE_FRAMES");
+    return !v.isEmpty() && v[0] != '0';
   }();
   return on;
 }

@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <stdexcept>
 
 namespace quilo {
@@ -388,7 +387,8 @@ int run_scenario_file(const QString& path, const QString& output_folder, const Q
   const bool from_stdin = path == QLatin1String("-");
   FILE* in = from_stdin ? stdin : std::fopen(QFile::encodeName(path).constData(), "rb");
   if (!in) {
-    std::fprintf(stderr, "quilo: cannot read the scenario %s: %s\n", qPrintable(path), std::strerror(errno));
+    std::fprintf(stderr, "quilo: cannot read the scenario %s: %s\n", qPrintable(path),
+                 platform::error_words(errno).constData());
     return 2;
   }
   // A folder opens, but there is nothing to read in it.
@@ -421,7 +421,7 @@ int run_scenario_file(const QString& path, const QString& output_folder, const Q
     const auto err = runner.run_line(QString::fromUtf8(bytes));
     if (write_error) {
       std::fprintf(stderr, "quilo: cannot write the dump to standard output: %s\n",
-                   std::strerror(write_error));
+                   platform::error_words(write_error).constData());
       code = 1;
       break;
     }
@@ -432,7 +432,8 @@ int run_scenario_file(const QString& path, const QString& output_folder, const Q
     }
   }
   if (code == 0 && std::ferror(in)) {
-    std::fprintf(stderr, "quilo: cannot read the scenario %s: %s\n", qPrintable(path), std::strerror(errno));
+    std::fprintf(stderr, "quilo: cannot read the scenario %s: %s\n", qPrintable(path),
+                 platform::error_words(errno).constData());
     code = 2;
   }
   std::free(buf);
