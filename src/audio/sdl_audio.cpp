@@ -74,7 +74,7 @@ Mix_Chunk* SdlAudio::chunk(const QString& file) {
   auto it = chunks_.find(file);
   if (it != chunks_.end()) return *it;
   Mix_Chunk* c = Mix_LoadWAV(QFile::encodeName(se_folder_ + QLatin1Char('/') + file).constData());
-  if (!c) std::fprintf(stderr, "quilo: sound %s: %s\n", qPrintable(file), Mix_GetError());
+  if (!c) (void)std::fprintf(stderr, "quilo: sound %s: %s\n", qPrintable(file), Mix_GetError());
   chunks_.insert(file, c);
   return c;
 }
@@ -91,11 +91,11 @@ void SdlAudio::play_music(const QString& file) {
   const QString path = music_folder_ + QLatin1Char('/') + rendered_tune(file);
   music_ = Mix_LoadMUS(QFile::encodeName(path).constData());
   if (!music_) {
-    std::fprintf(stderr, "quilo: music %s: %s\n", qPrintable(file), Mix_GetError());
+    (void)std::fprintf(stderr, "quilo: music %s: %s\n", qPrintable(file), Mix_GetError());
     return;
   }
   if (Mix_PlayMusic(music_, 0) != 0) {  // played once, to its end
-    std::fprintf(stderr, "quilo: music %s cannot be played: %s\n", qPrintable(file), Mix_GetError());
+    (void)std::fprintf(stderr, "quilo: music %s cannot be played: %s\n", qPrintable(file), Mix_GetError());
     stop_music();
   }
 }

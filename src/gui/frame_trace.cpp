@@ -28,7 +28,7 @@ bool enabled() {
 
 void report_shown() {
   const long long t = now_ns();
-  std::fprintf(stderr, "shown %lld %lld\n", t, platform::process_cpu_ns());
+  (void)std::fprintf(stderr, "shown %lld %lld\n", t, platform::process_cpu_ns());
 }
 
 void background_changed(const QString& file) {
@@ -45,17 +45,17 @@ void painted(const QString& file) {
   }
   const long long t = now_ns();
   if (!pending.isEmpty() && file == pending) {
-    std::fprintf(stderr, "frame %s %.3f\n", qPrintable(file), double(t - pending_since) / 1e6);
+    (void)std::fprintf(stderr, "frame %s %.3f\n", qPrintable(file), double(t - pending_since) / 1e6);
     pending.clear();
   }
 }
 
 void decoded(const QString& file, long long bytes) {
-  if (enabled()) std::fprintf(stderr, "decoded %s %lld\n", qPrintable(file), bytes);
+  if (enabled()) (void)std::fprintf(stderr, "decoded %s %lld\n", qPrintable(file), bytes);
 }
 
 void released(const QString& file, long long bytes) {
-  if (enabled()) std::fprintf(stderr, "released %s %lld\n", qPrintable(file), bytes);
+  if (enabled()) (void)std::fprintf(stderr, "released %s %lld\n", qPrintable(file), bytes);
 }
 
 }  // namespace quilo::frame_trace

@@ -151,7 +151,7 @@ QPixmap PictureCache::get(const QString& file) {
   }
   if (d.image.isNull() && d.error.isEmpty()) d = decode(file);
   if (d.image.isNull())
-    std::fprintf(stderr, "quilo: picture %s: %s\n", qPrintable(file), qPrintable(d.error));
+    (void)std::fprintf(stderr, "quilo: picture %s: %s\n", qPrintable(file), qPrintable(d.error));
   const QPixmap& kept = *pictures_.insert(file, QPixmap::fromImage(std::move(d.image)));
   if (!kept.isNull() && on_decoded) on_decoded(file, bytes_of(kept));
   return kept;
