@@ -74,7 +74,7 @@ for entry in json.load(open(os.path.join(db, "compile_commands.json"))):
             mine = os.path.join(work, "layers", name)
             if not os.path.isdir(mine):
                 os.makedirs(mine)
-                os.symlink(os.path.realpath(os.path.join(layers, name, name)), os.path.join(mine, name))
+                os.symlink(os.path.join(root, "src", name), os.path.join(mine, name))
             args[i] = "-I" + mine
     batches.append({"directory": entry["directory"], "file": copy, "arguments": args})
 json.dump(batches, open(os.path.join(work, "compile_commands.json"), "w"), indent=1)
