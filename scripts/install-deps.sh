@@ -25,9 +25,9 @@ build_depends() {
 
 # Besides those: the compilers and the compiler cache, the test, measurement and
 # packaging tools (dpkg-buildpackage, lintian, man for the manual page checks),
-# clang-format for the format check.
+# clang-format for the format check, clang-tidy for the static analysis.
 packages=(
-  build-essential dpkg-dev ccache clang-format
+  build-essential dpkg-dev ccache clang-format clang-tidy
   $(build_depends)
   libqt6printsupport6
   libbenchmark-dev

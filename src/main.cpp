@@ -21,7 +21,7 @@
 namespace {
 
 void usage(FILE* out) {
-  std::fprintf(
+  (void)std::fprintf(
       out,
       "usage: quilo [--user-folder] [--history H]              start the program (reads its tables from "
       "the current folder)\n"
@@ -48,19 +48,19 @@ bool qt_option_with_value(const char* arg) {
 [[noreturn]] void no_display() {
   const quilo::platform::DisplaySetting display = quilo::platform::display_setting();
   if (display.value.isEmpty())
-    std::fprintf(stderr,
-                 "quilo: 画面がないため、ウィンドウを開けません（%s が設定されていません）。\n"
-                 "quilo: cannot open a window: no display (%s is not set).\n",
-                 display.variable, display.variable);
+    (void)std::fprintf(stderr,
+                       "quilo: 画面がないため、ウィンドウを開けません（%s が設定されていません）。\n"
+                       "quilo: cannot open a window: no display (%s is not set).\n",
+                       display.variable, display.variable);
   else
-    std::fprintf(stderr,
-                 "quilo: 画面 %s に接続できないため、ウィンドウを開けません。\n"
-                 "quilo: cannot open a window: the display %s cannot be reached.\n",
-                 display.value.constData(), display.value.constData());
-  std::fprintf(stderr,
-               "       ウィンドウなしで動かすには / to run without a window:  quilo --script FILE"
-               "  ('-' reads standard input)\n");
-  std::fflush(stderr);
+    (void)std::fprintf(stderr,
+                       "quilo: 画面 %s に接続できないため、ウィンドウを開けません。\n"
+                       "quilo: cannot open a window: the display %s cannot be reached.\n",
+                       display.value.constData(), display.value.constData());
+  (void)std::fprintf(stderr,
+                     "       ウィンドウなしで動かすには / to run without a window:  quilo --script FILE"
+                     "  ('-' reads standard input)\n");
+  (void)std::fflush(stderr);
   std::_Exit(1);
 }
 
@@ -88,8 +88,8 @@ QString enter_user_folder(QString& notice) {
   const QString folder = quilo::default_user_folder();
   const QString data = quilo::locate_install(QCoreApplication::applicationDirPath()).data_folder;
   if (data.isEmpty())
-    std::fprintf(stderr, "quilo: no installed tables found beside %s\n",
-                 qPrintable(QCoreApplication::applicationDirPath()));
+    (void)std::fprintf(stderr, "quilo: no installed tables found beside %s\n",
+                       qPrintable(QCoreApplication::applicationDirPath()));
   const quilo::UserFolderResult made = quilo::prepare_user_folder(folder, data);
   if (!made.ok) return made.error;
   if (!made.refreshed.isEmpty()) notice = quilo::refreshed_notice(made.refreshed);
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
       user_folder = true;
     } else if (is(arg, "--script") || is(arg, "--history") || qt_option_with_value(arg)) {
       if (i + 1 >= argc) {
-        std::fprintf(stderr, "quilo: %s needs a value\n", arg);
+        (void)std::fprintf(stderr, "quilo: %s needs a value\n", arg);
         usage(stderr);
         return 2;
       }
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
       if (is(arg, "-platform")) platform = argv[i];
       if (is(arg, "-display")) display_named = true;
     } else if (!is(arg, "-reverse")) {
-      std::fprintf(stderr, "quilo: unknown option %s\n", arg);
+      (void)std::fprintf(stderr, "quilo: unknown option %s\n", arg);
       usage(stderr);
       return 2;
     }
@@ -152,10 +152,10 @@ int main(int argc, char** argv) {
       QString notice;
       const QString error = enter_user_folder(notice);
       if (!error.isEmpty()) {
-        std::fprintf(stderr, "quilo: %s\n", error.toUtf8().constData());
+        (void)std::fprintf(stderr, "quilo: %s\n", error.toUtf8().constData());
         return 1;
       }
-      if (!notice.isEmpty()) std::fprintf(stderr, "quilo: %s\n", notice.toUtf8().constData());
+      if (!notice.isEmpty()) (void)std::fprintf(stderr, "quilo: %s\n", notice.toUtf8().constData());
       output_folder = QDir::homePath();
     }
     return quilo::run_scenario_file(path, output_folder, history_file);

@@ -29,7 +29,7 @@ Mix_Chunk* make_default_sound() {
     const double f = i < frames / 2 ? 880.0 : 660.0;
     const double env = std::exp(-6.0 * t);
     const auto v = static_cast<Sint16>(9000 * env * std::sin(2 * M_PI * f * t));
-    samples[2 * i] = samples[2 * i + 1] = v;
+    samples[2LL * i] = samples[2LL * i + 1] = v;
   }
   Mix_Chunk* chunk =
       Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(samples), Uint32(sizeof(Sint16) * 2 * frames));
@@ -74,7 +74,7 @@ Mix_Chunk* SdlAudio::chunk(const QString& file) {
   auto it = chunks_.find(file);
   if (it != chunks_.end()) return *it;
   Mix_Chunk* c = Mix_LoadWAV(QFile::encodeName(se_folder_ + QLatin1Char('/') + file).constData());
-  if (!c) std::fprintf(stderr, "quilo: sound %s: %s\n", qPrintable(file), Mix_GetError());
+  if (!c) (void)std::fprintf(stderr, "quilo: sound %s: %s\n", qPrintable(file), Mix_GetError());
   chunks_.insert(file, c);
   return c;
 }
@@ -91,11 +91,11 @@ void SdlAudio::play_music(const QString& file) {
   const QString path = music_folder_ + QLatin1Char('/') + rendered_tune(file);
   music_ = Mix_LoadMUS(QFile::encodeName(path).constData());
   if (!music_) {
-    std::fprintf(stderr, "quilo: music %s: %s\n", qPrintable(file), Mix_GetError());
+    (void)std::fprintf(stderr, "quilo: music %s: %s\n", qPrintable(file), Mix_GetError());
     return;
   }
   if (Mix_PlayMusic(music_, 0) != 0) {  // played once, to its end
-    std::fprintf(stderr, "quilo: music %s cannot be played: %s\n", qPrintable(file), Mix_GetError());
+    (void)std::fprintf(stderr, "quilo: music %s cannot be played: %s\n", qPrintable(file), Mix_GetError());
     stop_music();
   }
 }

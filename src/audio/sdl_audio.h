@@ -11,6 +11,8 @@
 #include <QString>
 
 struct Mix_Chunk;
+// SDL_mixer's own declaration, repeated so that this header needs nothing of SDL's.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): the name is SDL_mixer's
 typedef struct _Mix_Music Mix_Music;
 
 namespace quilo {

@@ -40,7 +40,7 @@ struct AppendRecord {
 };
 
 // The largest append that a record can describe.
-constexpr qsizetype kMaxRecordedEntryBytes = 4 * 1024 * 1024;
+constexpr qsizetype kMaxRecordedEntryBytes = 4LL * 1024 * 1024;
 
 // The record as it is stored, and read back: nullopt for anything that is not
 // one whole, intact record.

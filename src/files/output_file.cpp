@@ -202,7 +202,7 @@ std::optional<QString> read_windows31j_file(const QString& path, QString& text) 
           .value_or(QStringLiteral("通常のファイルではないため読み込めません。"));
     case OpenRefusal::TooLarge:
       return QStringLiteral("ファイルが大きすぎます（印刷できるのは %1 MB までです）。")
-          .arg(kMaxPrintedFileBytes / (1024 * 1024));
+          .arg(kMaxPrintedFileBytes / (1024LL * 1024));
     case OpenRefusal::Missing:
     case OpenRefusal::Unreadable:
       return QStringLiteral("ファイルを読み込めません（%1）。").arg(os_error());
@@ -212,7 +212,7 @@ std::optional<QString> read_windows31j_file(const QString& path, QString& text) 
     return file.error() != QFileDevice::NoError
                ? QStringLiteral("ファイルを読み込めません（%1）。").arg(file.errorString())
                : QStringLiteral("ファイルが大きすぎます（印刷できるのは %1 MB までです）。")
-                     .arg(kMaxPrintedFileBytes / (1024 * 1024));
+                     .arg(kMaxPrintedFileBytes / (1024LL * 1024));
   text = decode_windows31j(bytes);
   return std::nullopt;
 }

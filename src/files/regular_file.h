@@ -13,9 +13,9 @@ namespace quilo {
 
 // The largest files read: about 150 times the largest table, 500 times the
 // teaching file, and some 40,000 output entries to print.
-constexpr qint64 kMaxTableFileBytes = 4 * 1024 * 1024;
-constexpr qint64 kMaxTeachingFileBytes = 1024 * 1024;
-constexpr qint64 kMaxPrintedFileBytes = 8 * 1024 * 1024;
+constexpr qint64 kMaxTableFileBytes = 4LL * 1024 * 1024;
+constexpr qint64 kMaxTeachingFileBytes = 1024LL * 1024;
+constexpr qint64 kMaxPrintedFileBytes = 8LL * 1024 * 1024;
 
 enum class OpenRefusal { None, Missing, NotRegular, Pseudo, TooLarge, Unreadable };
 

@@ -21,7 +21,7 @@ QString default_user_folder();
 QString default_history_file();
 
 // The largest file the user folder takes a copy of: far above any table.
-constexpr qint64 kMaxCopiedFileBytes = 16 * 1024 * 1024;
+constexpr qint64 kMaxCopiedFileBytes = 16LL * 1024 * 1024;
 
 // Copies source to target whole or not at all, without ever replacing a
 // target: the copy is written under a temporary name beside it and renamed

@@ -15,7 +15,7 @@ constexpr qint64 kInfoHeaderBytes = 40;
 // Qt's reader refuses pictures larger than its allocation limit; those go to
 // it, so that the refusal stays its own.
 constexpr qint64 kLargestPictureBytes = 256LL * 1024 * 1024;
-constexpr qint64 kBlockBytes = 64 * 1024;
+constexpr qint64 kBlockBytes = 64LL * 1024;
 
 std::uint32_t u32(const uchar* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
 std::uint16_t u16(const uchar* p) { return std::uint16_t(p[0] | p[1] << 8); }

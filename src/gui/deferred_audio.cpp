@@ -29,7 +29,7 @@ void DeferredAudio::open() {
     output_.reset(create(media + QStringLiteral("/se"), media + QStringLiteral("/music"), &error));
   }
   if (!output_) {
-    std::fprintf(stderr, "quilo: no audio: %s\n", qPrintable(error));
+    (void)std::fprintf(stderr, "quilo: no audio: %s\n", qPrintable(error));
     pending_music_.clear();
     pending_effect_.clear();
     return;

@@ -26,15 +26,15 @@ constexpr int kTitleBarExtra = 140;
 
 // The button of each answer: its label and its role, by which the box places it.
 struct AnswerButton {
-  Answer answer;
   const char* label;
+  Answer answer;
   QMessageBox::ButtonRole role;
 };
 const AnswerButton kAnswerButtons[] = {
-    {Answer::OK, "OK", QMessageBox::AcceptRole},
-    {Answer::Save, "保存", QMessageBox::AcceptRole},
-    {Answer::Discard, "破棄", QMessageBox::DestructiveRole},
-    {Answer::Cancel, "キャンセル", QMessageBox::RejectRole},
+    {"OK", Answer::OK, QMessageBox::AcceptRole},
+    {"保存", Answer::Save, QMessageBox::AcceptRole},
+    {"破棄", Answer::Discard, QMessageBox::DestructiveRole},
+    {"キャンセル", Answer::Cancel, QMessageBox::RejectRole},
 };
 
 const AnswerButton& answer_button(Answer answer) {

@@ -341,7 +341,7 @@ void refresh_chart(FormView& v, Control& c, QWidget* w) {
 // One row per kind of control: the widget it gets, how that widget follows
 // the model, and the layer it lies in (pictures and frames lowest, labels
 // over them, windowed controls on top).
-struct KindView {
+struct KindView {  // NOLINT(clang-analyzer-optin.performance.Padding): a row a kind, fields as they read
   Kind kind;
   QWidget* (*make)(FormView&, Control&);
   void (*refresh)(FormView&, Control&, QWidget*);  // nullptr: nothing changes

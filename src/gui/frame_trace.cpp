@@ -3,8 +3,9 @@
 
 #include "platform/clock.h"
 
+#include <QByteArray>
+
 #include <cstdio>
-#include <cstdlib>
 
 namespace quilo::frame_trace {
 namespace {
@@ -19,15 +20,15 @@ long long pending_since = 0;
 
 bool enabled() {
   static const bool on = [] {
-    const char* v = std::getenv("QUILO_TRACE_FRAMES");
-    return v && *v && *v != '0';
+    const QByteArray v = qgetenv("QUILO_TRACE_FRAMES");
+    return !v.isEmpty() && v[0] != '0';
   }();
   return on;
 }
 
 void report_shown() {
   const long long t = now_ns();
-  std::fprintf(stderr, "shown %lld %lld\n", t, platform::process_cpu_ns());
+  (void)std::fprintf(stderr, "shown %lld %lld\n", t, platform::process_cpu_ns());
 }
 
 void background_changed(const QString& file) {
@@ -44,17 +45,17 @@ void painted(const QString& file) {
   }
   const long long t = now_ns();
   if (!pending.isEmpty() && file == pending) {
-    std::fprintf(stderr, "frame %s %.3f\n", qPrintable(file), (t - pending_since) / 1e6);
+    (void)std::fprintf(stderr, "frame %s %.3f\n", qPrintable(file), double(t - pending_since) / 1e6);
     pending.clear();
   }
 }
 
 void decoded(const QString& file, long long bytes) {
-  if (enabled()) std::fprintf(stderr, "decoded %s %lld\n", qPrintable(file), bytes);
+  if (enabled()) (void)std::fprintf(stderr, "decoded %s %lld\n", qPrintable(file), bytes);
 }
 
 void released(const QString& file, long long bytes) {
-  if (enabled()) std::fprintf(stderr, "released %s %lld\n", qPrintable(file), bytes);
+  if (enabled()) (void)std::fprintf(stderr, "released %s %lld\n", qPrintable(file), bytes);
 }
 
 }  // namespace quilo::frame_trace

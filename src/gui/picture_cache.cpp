@@ -128,7 +128,7 @@ void PictureCache::decode_ahead() {
     Decoded d = decode(file);
     lock.lock();
     // Kept only while still wanted: the prefetch may have been forgotten meanwhile.
-    if (ahead_.contains(file) || waiting_ == file) prefetched_.insert(file, std::move(d));
+    if (ahead_.contains(file) || waiting_ == file) prefetched_.emplace(file, std::move(d));
     decoding_.clear();
     done_.notify_all();
   }
@@ -151,7 +151,7 @@ QPixmap PictureCache::get(const QString& file) {
   }
   if (d.image.isNull() && d.error.isEmpty()) d = decode(file);
   if (d.image.isNull())
-    std::fprintf(stderr, "quilo: picture %s: %s\n", qPrintable(file), qPrintable(d.error));
+    (void)std::fprintf(stderr, "quilo: picture %s: %s\n", qPrintable(file), qPrintable(d.error));
   const QPixmap& kept = *pictures_.insert(file, QPixmap::fromImage(std::move(d.image)));
   if (!kept.isNull() && on_decoded) on_decoded(file, bytes_of(kept));
   return kept;

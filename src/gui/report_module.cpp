@@ -22,7 +22,7 @@ const ReportFunctions* ReportModule::functions() {
     functions_ = get();
   if (!functions_) {
     error_ = library_->errorString();
-    std::fprintf(stderr, "quilo: no charts or printing: %s\n", qPrintable(error_));
+    (void)std::fprintf(stderr, "quilo: no charts or printing: %s\n", qPrintable(error_));
   }
   return functions_;
 }

@@ -17,7 +17,7 @@ const char* const kColumns[] = {
 
 // A field as CSV writes it: quoted when it holds a comma, a quote or a line break.
 QString field(const QString& text) {
-  const QString cell = csv_cell(text);
+  QString cell = csv_cell(text);
   if (!cell.contains(QLatin1Char(',')) && !cell.contains(QLatin1Char('"')) &&
       !cell.contains(QLatin1Char('\n')) && !cell.contains(QLatin1Char('\r')))
     return cell;
@@ -54,7 +54,7 @@ QString plain_number(const QString& text) {
 }
 
 QString csv_cell(const QString& typed) {
-  const QString text = plain_number(typed);
+  QString text = plain_number(typed);
   if (text.isEmpty()) return text;
   const QChar first = text[0];
   if (first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-') ||

@@ -118,9 +118,7 @@ Look look_at(const QString& uri, bool check, const QDate& today = {}) {
       look.checked = check && look.view != View::Other;
       // The check reads every page; its first line names what is wrong.
       if (check && look.view != View::Other) {
-        if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
-          failed(q.lastError());
-        } else if (!q.next()) {
+        if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next()) {
           failed(q.lastError());
         } else if (q.value(0).toString() != QLatin1String("ok")) {
           look.sound = false;

@@ -564,7 +564,7 @@ void HistoryStore::open_path(const QString& file, const QDateTime& now) {
 // of the new file started there. None of them is ever opened as a database
 // here, so nothing is replayed into the file kept aside.
 QString HistoryStore::move_aside(const QString& file, const QDateTime& now) {
-  const QString aside = aside_name(file, now);
+  QString aside = aside_name(file, now);
   QStringList moved;
   bool whole = true;
   for (const char* suffix : kCompanions) {

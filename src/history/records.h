@@ -28,7 +28,7 @@ enum class WinRule {
 // What the program knows of a bet type: one row per type (records.cpp). A
 // new bet type is a row here, its payout box in the 成績 window, its engine
 // and its art; the history file keeps it by key with no change of schema.
-struct BetTypeInfo {
+struct BetTypeInfo {  // NOLINT(clang-analyzer-optin.performance.Padding): four rows, fields as they read
   BetType type;
   const char* key;        // "exacta": the name the file and the dump use
   const char* name;       // 馬単

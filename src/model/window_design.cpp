@@ -51,7 +51,7 @@ ControlDesign label(const QString& name, int index, int left, int top, int width
   c.text = caption;
   c.back = back;
   c.fore = fore;
-  c.font = f;
+  c.font = std::move(f);
   c.align = align;
   c.border = border;
   return c;
@@ -70,13 +70,13 @@ ControlDesign combo(const QString& name, int left, int top, int width, int heigh
   c.items = std::move(items);
   c.back = back;
   c.fore = fore;
-  c.font = f;
+  c.font = std::move(f);
   return c;
 }
 
 ControlDesign text_box(const QString& name, int left, int top, int width, int height, const QString& text,
                        ColorDesign back, ColorDesign fore, FontDesign f) {
-  ControlDesign c = combo(name, left, top, width, height, text, {}, back, fore, f);
+  ControlDesign c = combo(name, left, top, width, height, text, {}, back, fore, std::move(f));
   c.kind = Kind::Text;
   return c;
 }
@@ -110,7 +110,8 @@ ControlDesign bet_cell(int index, int left, int top, const QString& caption) {
 
 ControlDesign ticket_text(int index, int left, int top, int width, int height, const QString& caption,
                           FontDesign f, Align align = Align::Left) {
-  return label(QStringLiteral("Label1"), index, left, top, width, height, caption, none(), none(), f, align);
+  return label(QStringLiteral("Label1"), index, left, top, width, height, caption, none(), none(),
+               std::move(f), align);
 }
 
 ControlDesign amount(int index, int top, const QString& caption) {

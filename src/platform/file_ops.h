@@ -37,6 +37,10 @@ class SystemError {
   int code_ = 0;
 };
 
+// The system's own words for an error number (errno), in the user's language,
+// as the bytes it gives them (strerror, but safe beside other threads).
+QByteArray error_words(int code);
+
 // The identity of a file, the same whatever name or link it is reached by.
 struct FileId {
   unsigned long long device = 0, inode = 0;

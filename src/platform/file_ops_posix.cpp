@@ -26,7 +26,17 @@ FileStatus status_of(const struct stat& st) {
   return s;
 }
 
+// strerror_r comes in two forms: the GNU C library's returns the words (from
+// its own table or from the buffer), the POSIX one writes them into the buffer.
+[[maybe_unused]] const char* words_from(const char* words, const char*) { return words; }
+[[maybe_unused]] const char* words_from(int, const char* buffer) { return buffer; }
+
 }  // namespace
+
+QByteArray error_words(int code) {
+  char buffer[256] = {};
+  return QByteArray(words_from(::strerror_r(code, buffer, sizeof buffer), buffer));
+}
 
 SystemError SystemError::last() {
   SystemError e;
@@ -55,7 +65,7 @@ SystemError::Kind SystemError::kind() const {
   }
 }
 
-QString SystemError::text() const { return QString::fromLocal8Bit(std::strerror(code_)); }
+QString SystemError::text() const { return QString::fromLocal8Bit(error_words(code_)); }
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {

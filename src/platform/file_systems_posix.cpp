@@ -41,7 +41,7 @@ bool devtmpfs(dev_t device) {
   if (!table.open(QIODevice::ReadOnly)) return false;
   const QByteArray wanted = QByteArray::number(major(device)) + ':' + QByteArray::number(minor(device));
   // A mount table is some KiB; a bound keeps a strange one from filling memory.
-  const QList<QByteArray> lines = table.read(4 * 1024 * 1024).split('\n');
+  const QList<QByteArray> lines = table.read(4LL * 1024 * 1024).split('\n');
   for (const QByteArray& line : lines) {
     const QList<QByteArray> fields = line.split(' ');
     if (fields.size() < 3 || fields[2] != wanted) continue;

@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -235,7 +234,7 @@ struct Target {
 };
 
 ActionResult find_target(ScenarioRunner& r, const char* verb, const QString& rest, Target& target) {
-  const int sp = rest.indexOf(QLatin1Char(' '));
+  const qsizetype sp = rest.indexOf(QLatin1Char(' '));
   if (sp <= 0) return QStringLiteral("%1 needs a control and a value").arg(QLatin1String(verb));
   const auto [form_name, key] = split_control(rest.left(sp));
   Form& form = *r.app().form(form_name);
@@ -315,7 +314,7 @@ std::optional<QString> ScenarioRunner::run_line(const QString& raw_line) {
   QString line = raw_line;
   if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
   if (line.trimmed().isEmpty() || line.trimmed().startsWith(QLatin1Char('#'))) return std::nullopt;
-  const int sp = line.indexOf(QLatin1Char(' '));
+  const qsizetype sp = line.indexOf(QLatin1Char(' '));
   const QString verb = sp < 0 ? line : line.left(sp);
   const QString rest = sp < 0 ? QString() : line.mid(sp + 1);
   std::optional<QString> err;
@@ -388,13 +387,14 @@ int run_scenario_file(const QString& path, const QString& output_folder, const Q
   const bool from_stdin = path == QLatin1String("-");
   FILE* in = from_stdin ? stdin : std::fopen(QFile::encodeName(path).constData(), "rb");
   if (!in) {
-    std::fprintf(stderr, "quilo: cannot read the scenario %s: %s\n", qPrintable(path), std::strerror(errno));
+    (void)std::fprintf(stderr, "quilo: cannot read the scenario %s: %s\n", qPrintable(path),
+                       platform::error_words(errno).constData());
     return 2;
   }
   // A folder opens, but there is nothing to read in it.
   if (const auto st = platform::file_status(in); st && st->kind == platform::FileKind::Folder) {
-    std::fprintf(stderr, "quilo: cannot read the scenario %s: it is a folder\n", qPrintable(path));
-    if (!from_stdin) std::fclose(in);
+    (void)std::fprintf(stderr, "quilo: cannot read the scenario %s: it is a folder\n", qPrintable(path));
+    if (!from_stdin) (void)std::fclose(in);
     return 2;
   }
   ScenarioRunner runner(history_file);
@@ -420,23 +420,24 @@ int run_scenario_file(const QString& path, const QString& output_folder, const Q
     if (bytes.endsWith('\n')) bytes.chop(1);
     const auto err = runner.run_line(QString::fromUtf8(bytes));
     if (write_error) {
-      std::fprintf(stderr, "quilo: cannot write the dump to standard output: %s\n",
-                   std::strerror(write_error));
+      (void)std::fprintf(stderr, "quilo: cannot write the dump to standard output: %s\n",
+                         platform::error_words(write_error).constData());
       code = 1;
       break;
     }
     if (err) {
-      std::fprintf(stderr, "quilo: scenario %s\n", err->toUtf8().constData());
+      (void)std::fprintf(stderr, "quilo: scenario %s\n", err->toUtf8().constData());
       code = 2;
       break;
     }
   }
   if (code == 0 && std::ferror(in)) {
-    std::fprintf(stderr, "quilo: cannot read the scenario %s: %s\n", qPrintable(path), std::strerror(errno));
+    (void)std::fprintf(stderr, "quilo: cannot read the scenario %s: %s\n", qPrintable(path),
+                       platform::error_words(errno).constData());
     code = 2;
   }
   std::free(buf);
-  if (!from_stdin) std::fclose(in);
+  if (!from_stdin) (void)std::fclose(in);
   if (code == 0) runner.finish();
   return code;
 }

@@ -68,7 +68,7 @@ T convert(std::string s) {
 }  // namespace
 
 QString trim_blanks(const QString& text) {
-  int b = 0, e = text.size();
+  qsizetype b = 0, e = text.size();
   while (b < e && text[b] == QLatin1Char(' ')) ++b;
   while (e > b && text[e - 1] == QLatin1Char(' ')) --e;
   return text.mid(b, e - b);
