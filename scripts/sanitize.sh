@@ -18,12 +18,16 @@ supp=$root/fuzz/lsan.supp
 # intercept_strndup=0: the X keyboard library (libxkbcommon-x11, a system
 # library the real-window test loads) hands strndup a buffer that is not
 # terminated; the interceptor would report that read in the system library.
-# intercept_tls_get_addr=0: GCC 12's runtime takes a dynamic TLS block that
-# malloc placed 16 bytes past a page boundary for an old glibc's block with a
-# header, reads a made-up range from it, and the leak check at exit dies
+# intercept_tls_get_addr=0: the runtime (seen with GCC 12's) takes a dynamic
+# TLS block that malloc placed 16 bytes past a page boundary for an old glibc's
+# block with a header, reads a made-up range from it, and the leak check at exit dies
 # ("Tracer caught signal 11") after the test has passed; a test that loads Qt
 # plugins met this in about one run of three.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:intercept_strndup=0:intercept_tls_get_addr=0:exitcode=86}
+# malloc_context_size=2: where a block was taken and given back is told in two
+# frames (the finding's own stack stays whole), which takes a fifth off the
+# suite's time; run a failing test again with ASAN_OPTIONS=malloc_context_size=30
+# for whole ones. Leaks in the system's libraries are still told by their module.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:intercept_strndup=0:intercept_tls_get_addr=0:malloc_context_size=2:exitcode=86}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1:exitcode=87}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$supp:print_suppressions=0}
 

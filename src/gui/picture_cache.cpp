@@ -57,12 +57,14 @@ QImage read(QImageReader& reader, bool bmp, bool keyed) {
     if (!image.isNull()) return image;
   }
   // Qt's reader decodes into the image it is handed when that has the size
-  // and format it reads.
+  // and format it reads. The format is asked only of a file whose header was
+  // read: Qt's JPEG reader answers with memory it never set otherwise.
   QImage image;
-  const QImage::Format format = keyed ? QImage::Format_Invalid : reader.imageFormat();
+  const QSize size = keyed ? QSize() : reader.size();
+  const QImage::Format format = size.isValid() ? reader.imageFormat() : QImage::Format_Invalid;
   if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
       format == QImage::Format_ARGB32_Premultiplied)
-    image = picture_buffers::make(reader.size(), format);
+    image = picture_buffers::make(size, format);
   if (!reader.read(&image)) return {};
   if (keyed) key_out(image);
   return image;

@@ -228,8 +228,10 @@ TEST(HistoryWindow, AResultEnteredOnceMarksEveryBetOfTheRace) {
                                                   "2,500", "37,270", "1490.8%", "6,295", "12,340"}));
   const QJsonArray series = control(d, "Form4.Chart1")["series"].toArray();
   ASSERT_EQ(series.size(), 2);
+  // One point: braces around a single array would copy it instead with some compilers.
+  const QJsonArray point{"2010-04-10", 34770};
   for (const auto& one : series)
-    EXPECT_EQ(one.toObject()["points"].toArray(), (QJsonArray{QJsonArray{"2010-04-10", 34770}}));
+    EXPECT_EQ(one.toObject()["points"].toArray(), QJsonArray({QJsonValue(point)}));
 
   // Corrected: 2nd and 3rd the other way round. The trifecta no longer hits;
   // the place bet on 7 pays as 3rd.

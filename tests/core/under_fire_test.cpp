@@ -83,65 +83,71 @@ std::vector<int> pause_positions(const QStringList& ev) {
 }  // namespace
 
 // A press during a pause does what it does outside a run, or nothing while
-// the main window's commands are busy: the run goes on as if alone.
-TEST(UnderFire, EveryButtonDuringEveryPause) {
-  int runs = 0;
-  for (const auto& cmd : kCommands) {
-    SCOPED_TRACE(std::string(cmd.command) + " odds " + cmd.odds1 + " " + cmd.odds2);
-    Session alone;
-    set_up(alone, cmd.odds1, cmd.odds2);
-    const auto expected = alone.dump(QString("click ") + cmd.command);
-    const QStringList expected_ev = event_lines(expected);
-    const std::vector<int> pauses = pause_positions(expected_ev);
+// the main window's commands are busy: the run goes on as if alone. One case a
+// command, so that they run side by side. Opening the explanation or the output
+// window has no pause: only the presses outside a run are checked there.
+class UnderFireEachCommand : public testing::TestWithParam<std::size_t> {};
 
-    // Each button pressed once in the set-up state, without a run: its effects
-    // and, for 出力実行, the file it writes.
-    std::map<QString, QStringList> alone_effects;
-    std::map<QString, QByteArray> alone_file;
+TEST_P(UnderFireEachCommand, EveryButtonDuringEveryPause) {
+  const auto& cmd = kCommands[GetParam()];
+  Session alone;
+  set_up(alone, cmd.odds1, cmd.odds2);
+  const auto expected = alone.dump(QString("click ") + cmd.command);
+  const QStringList expected_ev = event_lines(expected);
+  const std::vector<int> pauses = pause_positions(expected_ev);
+
+  // Each button pressed once in the set-up state, without a run: its effects
+  // and, for 出力実行, the file it writes.
+  std::map<QString, QStringList> alone_effects;
+  std::map<QString, QByteArray> alone_file;
+  for (const App::ButtonId& b : buttons()) {
+    Session once;
+    set_up(once, cmd.odds1, cmd.odds2);
+    once.app().click(b.form, b.control);
+    alone_effects[button_name(b)] = events_of(once, once.dump());
+    alone_file[button_name(b)] = file_bytes(once.path("fire.txt"));
+  }
+  ASSERT_FALSE(alone_file["Form3.Command1"].isEmpty());
+
+  for (std::size_t k = 1; k <= pauses.size(); ++k) {
     for (const App::ButtonId& b : buttons()) {
-      Session once;
-      set_up(once, cmd.odds1, cmd.odds2);
-      once.app().click(b.form, b.control);
-      alone_effects[button_name(b)] = events_of(once, once.dump());
-      alone_file[button_name(b)] = file_bytes(once.path("fire.txt"));
-    }
-    ASSERT_FALSE(alone_file["Form3.Command1"].isEmpty());
+      const QString name = button_name(b);
+      SCOPED_TRACE(QString("%1 during pause %2").arg(name).arg(k).toStdString());
+      Session s;
+      set_up(s, cmd.odds1, cmd.odds2);
+      std::size_t seen = 0;
+      bool pressed_while_busy = false;
+      s.platform().on_pause = [&](float) {
+        if (++seen != k) return;
+        pressed_while_busy = s.app().busy();
+        s.app().click(b.form, b.control);
+      };
+      const auto d = s.dump(QString("click ") + cmd.command);
+      ASSERT_TRUE(pressed_while_busy);
 
-    for (std::size_t k = 1; k <= pauses.size(); ++k) {
-      for (const App::ButtonId& b : buttons()) {
-        const QString name = button_name(b);
-        SCOPED_TRACE(QString("%1 during pause %2").arg(name).arg(k).toStdString());
-        Session s;
-        set_up(s, cmd.odds1, cmd.odds2);
-        std::size_t seen = 0;
-        bool pressed_while_busy = false;
-        s.platform().on_pause = [&](float) {
-          if (++seen != k) return;
-          pressed_while_busy = s.app().busy();
-          s.app().click(b.form, b.control);
-        };
-        const auto d = s.dump(QString("click ") + cmd.command);
-        ++runs;
-        ASSERT_TRUE(pressed_while_busy);
-
-        // The press's own effects come right at its pause; the run's are unchanged.
-        const bool ignored = b.form == "Form1";
-        QStringList want = expected_ev;
-        if (!ignored) {
-          const QStringList own = alone_effects[name];
-          for (int i = 0; i < own.size(); ++i) want.insert(pauses[k - 1] + 1 + i, own[i]);
-        }
-        EXPECT_EQ(events_of(s, d), want);
-        EXPECT_EQ(result_lines(d), result_lines(expected));
-        EXPECT_EQ(state(d), state(expected));
-        EXPECT_FALSE(s.app().busy());
-        // 出力実行 during the run writes the result that was there before it.
-        EXPECT_EQ(file_bytes(s.path("fire.txt")), name == "Form3.Command1" ? alone_file[name] : "");
+      // The press's own effects come right at its pause; the run's are unchanged.
+      const bool ignored = b.form == "Form1";
+      QStringList want = expected_ev;
+      if (!ignored) {
+        const QStringList own = alone_effects[name];
+        for (int i = 0; i < own.size(); ++i) want.insert(pauses[k - 1] + 1 + i, own[i]);
       }
+      EXPECT_EQ(events_of(s, d), want);
+      EXPECT_EQ(result_lines(d), result_lines(expected));
+      EXPECT_EQ(state(d), state(expected));
+      EXPECT_FALSE(s.app().busy());
+      // 出力実行 during the run writes the result that was there before it.
+      EXPECT_EQ(file_bytes(s.path("fire.txt")), name == "Form3.Command1" ? alone_file[name] : "");
     }
   }
-  EXPECT_GT(runs, 100);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    UnderFire, UnderFireEachCommand, testing::Range<std::size_t>(0, std::size(kCommands)),
+    [](const testing::TestParamInfo<std::size_t>& info) {
+      const auto& cmd = kCommands[info.param];
+      return QString("%1_odds_%2_%3").arg(cmd.command, cmd.odds1, cmd.odds2).replace('.', 'p').toStdString();
+    });
 
 // THE END, or the main window's close box, in the middle of a staging ends
 // the run at that pause: nothing of it happens afterwards, what it had shown
