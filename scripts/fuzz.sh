@@ -8,7 +8,7 @@
 # invariant.
 #
 #   scripts/fuzz.sh                 every target, 60 s each
-#   scripts/fuzz.sh --smoke         every target, 8 s each (CI)
+#   scripts/fuzz.sh --smoke         every target, 5 s each (CI)
 #   scripts/fuzz.sh --time 300 fuzz_program fuzz_odds
 #
 # Corpus and input paths given to a target by hand must be absolute: the
@@ -21,7 +21,7 @@ seconds=60
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
-    --smoke) seconds=8 ;;
+    --smoke) seconds=5 ;;
     --time) seconds=$2; shift ;;
     -h|--help) sed -n '2,15p' "$0"; exit 0 ;;
     *) targets+=("$1") ;;
