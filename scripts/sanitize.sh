@@ -27,8 +27,12 @@ supp=$root/fuzz/lsan.supp
 # frames (the finding's own stack stays whole), which takes a fifth off the
 # suite's time; run a failing test again with ASAN_OPTIONS=malloc_context_size=30
 # for whole ones. Leaks in the system's libraries are still told by their module.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:intercept_strndup=0:intercept_tls_get_addr=0:malloc_context_size=2:exitcode=86}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1:exitcode=87}
+# log_path: each process that reports writes its report to a file of its own
+# in $reports, so that one in a child process, or in a test that passes all the
+# same (ctest keeps a passing test's output nowhere), is counted too.
+reports=$build/sanitizer-reports
+export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:intercept_strndup=0:intercept_tls_get_addr=0:malloc_context_size=2:exitcode=86:log_path=$reports/report}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1:exitcode=87:log_path=$reports/report}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$supp:print_suppressions=0}
 
 . "$root/scripts/sanitized_tree.sh"
@@ -38,15 +42,19 @@ cmake --build "$build" -j "$jobs"
 echo "sanitize: built in $(( $(date +%s) - start )) s"
 
 cd "$build"
+rm -rf "$reports"
+mkdir -p "$reports"
 log=$build/sanitize-ctest.log
 status=0
 # A test without a timeout of its own gets 15 minutes: a hang fails, not stalls.
 ctest --output-on-failure -j "$jobs" --timeout 900 "$@" 2>&1 | tee "$log" || status=$?
 
-# A finding in a child process whose exit code a test ignores still counts.
-findings=$(grep -cE 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:' "$log" || true)
-if [ "$findings" -gt 0 ]; then
-  echo "sanitize: $findings sanitizer finding(s), see $log" >&2
+# Whatever the runtime wrote is a finding; the log is read too, for options of
+# one's own without log_path.
+if [ -n "$(ls -A "$reports")" ] || grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:' "$log"; then
+  cat "$reports"/* >&2 2>/dev/null || true
+  findings=$(cat "$log" "$reports"/* 2>/dev/null | grep -cE 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:' || true)
+  echo "sanitize: $findings sanitizer finding(s), in $reports and $log" >&2
   [ "$status" -ne 0 ] || status=1
 fi
 if [ "$status" -eq 0 ]; then
