@@ -20,9 +20,9 @@ supp=$root/fuzz/lsan.supp
 # terminated; the interceptor would report that read in the system library.
 # intercept_tls_get_addr=0: the runtime (seen with GCC 12's) takes a dynamic
 # TLS block that malloc placed 16 bytes past a page boundary for an old glibc's
-# block with a header, reads a made-up range from it, and the leak check at exit dies
-# ("Tracer caught signal 11") after the test has passed; a test that loads Qt
-# plugins met this in about one run of three.
+# block with a header, reads a made-up range from it, and the leak check at
+# exit dies ("Tracer caught signal 11") after the test has passed; a test that
+# loads Qt plugins met this in about one run of three.
 # malloc_context_size=2: where a block was taken and given back is told in two
 # frames (the finding's own stack stays whole), which takes a fifth off the
 # suite's time; run a failing test again with ASAN_OPTIONS=malloc_context_size=30
@@ -41,22 +41,8 @@ start=$(date +%s)
 cmake --build "$build" -j "$jobs"
 echo "sanitize: built in $(( $(date +%s) - start )) s"
 
-cd "$build"
-rm -rf "$reports"
-mkdir -p "$reports"
-log=$build/sanitize-ctest.log
 status=0
-# A test without a timeout of its own gets 15 minutes: a hang fails, not stalls.
-ctest --output-on-failure -j "$jobs" --timeout 900 "$@" 2>&1 | tee "$log" || status=$?
-
-# Whatever the runtime wrote is a finding; the log is read too, for options of
-# one's own without log_path.
-if [ -n "$(ls -A "$reports")" ] || grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:' "$log"; then
-  cat "$reports"/* >&2 2>/dev/null || true
-  findings=$(cat "$log" "$reports"/* 2>/dev/null | grep -cE 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:' || true)
-  echo "sanitize: $findings sanitizer finding(s), in $reports and $log" >&2
-  [ "$status" -ne 0 ] || status=1
-fi
+run_sanitized_suite sanitize 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:' "$@" || status=$?
 if [ "$status" -eq 0 ]; then
   echo "sanitize: whole suite clean under AddressSanitizer + UndefinedBehaviorSanitizer"
 else

@@ -47,7 +47,7 @@ trap 'rm -rf "$work"' EXIT
 git -C "$root" ls-files --cached --others --exclude-standard -- 'src/*.cpp' >"$work/sources" 2>/dev/null ||
   (cd "$root" && find src -name '*.cpp') >"$work/sources"
 python3 - "$db" "$root" "$work" <<'EOF'
-import json, os, re, shlex, shutil, sys
+import json, os, re, shlex, sys
 db, root, work = sys.argv[1:4]
 src = os.path.join(root, "src") + os.sep
 layers = os.path.join(db, "layers") + os.sep

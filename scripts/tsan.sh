@@ -29,23 +29,10 @@ start=$(date +%s)
 cmake --build "$build" -j "$jobs" --target quilo_thread_tests
 echo "tsan: built in $(( $(date +%s) - start )) s"
 
-cd "$build"
-rm -rf "$reports"
-mkdir -p "$reports"
-log=$build/tsan-ctest.log
+# Whatever the runtime writes is a report (a race, a lock order, a signal
+# handler's call, a thread left running) or its own failure.
 status=0
-# A test without a timeout of its own gets 15 minutes: a hang fails, not stalls.
-ctest --output-on-failure -j "$jobs" --timeout 900 "$@" 2>&1 | tee "$log" || status=$?
-
-# Whatever the runtime wrote is a report (a race, a lock order, a signal
-# handler's call, a thread left running) or its own failure; the log is read
-# too, for a TSAN_OPTIONS of one's own without log_path.
-if [ -n "$(ls -A "$reports")" ] || grep -qE '(WARNING|ERROR|FATAL): ThreadSanitizer' "$log"; then
-  cat "$reports"/* >&2 2>/dev/null || true
-  findings=$(cat "$log" "$reports"/* 2>/dev/null | grep -cE '(WARNING|ERROR|FATAL): ThreadSanitizer' || true)
-  echo "tsan: $findings ThreadSanitizer report(s), in $reports and $log" >&2
-  [ "$status" -ne 0 ] || status=1
-fi
+run_sanitized_suite tsan '(WARNING|ERROR|FATAL): ThreadSanitizer' "$@" || status=$?
 if [ "$status" -eq 0 ]; then
   echo "tsan: the tests of the threads clean under ThreadSanitizer"
 else

@@ -12,7 +12,7 @@
 
 struct Mix_Chunk;
 // SDL_mixer's own declaration, repeated so that this header needs nothing of SDL's.
-// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): the name is SDL_mixer's
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name is SDL_mixer's
 typedef struct _Mix_Music Mix_Music;
 
 namespace quilo {
